@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "core/real6.h"
+#include "drawing/drawing_area.h"
+
+namespace curvarium {
+namespace {
+
+std::vector<long double> Inputs() {
+  std::mt19937_64 generator(1);
+  std::uniform_real_distribution<double> spread(-4.0, 4.0);
+  std::vector<long double> values(4096);
+  for (auto& value : values) value = static_cast<long double>(spread(generator)) / 3.0L;
+  return values;
+}
+
+void BM_Real6Store(benchmark::State& state) {
+  const std::vector<long double> values = Inputs();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Real6 stored(values[i++ & 4095]);
+    benchmark::DoNotOptimize(stored);
+  }
+}
+BENCHMARK(BM_Real6Store);
+
+void BM_Real6StoreExact(benchmark::State& state) {
+  const std::vector<long double> values = Inputs();
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Real6::RoundExact(values[i++ & 4095]));
+}
+BENCHMARK(BM_Real6StoreExact);
+
+void BM_PlotPoint(benchmark::State& state) {
+  ClientSurface surface;
+  DrawingArea area(surface);
+  std::uint32_t x = 0;
+  for (auto _ : state) {
+    x = x * 1664525u + 1013904223u;
+    area.PlotPoint(static_cast<std::int32_t>(x >> 23), static_cast<std::int32_t>((x >> 7) & 511),
+                   x);
+  }
+  benchmark::DoNotOptimize(area.AreaPixels().data());
+}
+BENCHMARK(BM_PlotPoint);
+
+}  // namespace
+}  // namespace curvarium

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/errors.h"
+#include "core/extended.h"
+
+namespace curvarium {
+
+// Nearest 32-bit integer, halves to the even neighbour (the x87 default rounding mode).
+// Out of range, infinity or NaN raise "Invalid floating point operation".
+inline std::int32_t Round(long double value) {
+  const long long rounded = __builtin_llrintl(value);  // 0x8000... for NaN and |x| >= 2^63
+  if (rounded < INT32_MIN || rounded > INT32_MAX) ThrowInvalidOperation();
+  return static_cast<std::int32_t>(rounded);
+}
+
+// Toward zero into a 32-bit integer; out of range raises "Invalid floating point operation".
+inline std::int32_t Trunc(long double value) {
+  const long long cut = __builtin_llrintl(__builtin_truncl(value));
+  if (cut < INT32_MIN || cut > INT32_MAX) ThrowInvalidOperation();
+  return static_cast<std::int32_t>(cut);
+}
+
+}  // namespace curvarium

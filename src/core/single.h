@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/extended.h"
+
+namespace curvarium {
+
+// A 32-bit single-precision storage value. Like Real6 it has no arithmetic of its own and
+// widens exactly to long double, so expressions on it run in 80-bit precision; a store rounds
+// to nearest even.
+class Single {
+ public:
+  constexpr Single() = default;
+  explicit Single(long double value) : held_(static_cast<float>(value)) {}
+  // Table entries written as decimals are the single value nearest to the decimal.
+  static constexpr Single Nearest(float value) { return Single(value, 0); }
+
+  operator long double() const { return held_; }
+
+ private:
+  constexpr Single(float value, int) : held_(value) {}
+  float held_ = 0.0f;
+};
+
+}  // namespace curvarium

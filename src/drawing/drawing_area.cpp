@@ -1,0 +1,66 @@
+#include "drawing/drawing_area.h"
+
+#include <algorithm>
+
+namespace curvarium {
+
+namespace {
+
+constexpr long long kOffset = DrawingArea::kOffset;
+
+// Client coordinates of an area coordinate; lines reach far outside and must not wrap.
+int ToClient(std::int32_t area) {
+  return static_cast<int>(std::clamp(area + kOffset, static_cast<long long>(INT32_MIN),
+                                     static_cast<long long>(INT32_MAX)));
+}
+
+}  // namespace
+
+DrawingArea::DrawingArea(ClientSurface& surface)
+    : surface_(surface), area_pixels_(static_cast<std::size_t>(kSize) * kSize, kWhite) {}
+
+void DrawingArea::DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  surface_.MoveTo(ToClient(x1), ToClient(y1));
+  surface_.LineTo(ToClient(x2), ToClient(y2));
+}
+
+void DrawingArea::CaptureArea() {
+  for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kSize; ++y) {
+      area_pixels_[static_cast<std::size_t>(x) * kSize + y] = ShownPixel(x, y);
+    }
+  }
+}
+
+void DrawingArea::RestoreArea() {
+  if (!skip_restore_once_) {
+    for (int x = 0; x < kSize; ++x) {
+      for (int y = 0; y < kSize; ++y) {
+        surface_.SetPixel(x + kOffset, y + kOffset,
+                          area_pixels_[static_cast<std::size_t>(x) * kSize + y]);
+      }
+    }
+  }
+  skip_restore_once_ = false;
+}
+
+void DrawingArea::ClearArea() {
+  surface_.set_pen_colour(kWhite);
+  for (int x = kOffset; x <= kOffset + kSize - 1; ++x) {
+    surface_.MoveTo(x, kOffset);
+    surface_.LineTo(x, kOffset + kSize);
+  }
+}
+
+void DrawingArea::WhitenStore() { std::fill(area_pixels_.begin(), area_pixels_.end(), kWhite); }
+
+void DrawingArea::DrawFrame() {
+  surface_.set_pen_colour(kGrey);
+  surface_.MoveTo(9, 9);
+  surface_.LineTo(9, 411);
+  surface_.LineTo(411, 411);
+  surface_.LineTo(411, 9);
+  surface_.LineTo(9, 9);
+}
+
+}  // namespace curvarium

@@ -1,0 +1,63 @@
+#include "generators/driver.h"
+
+#include "drawing/indicator.h"
+#include "generators/generators.h"
+
+namespace curvarium {
+
+void FormCreate(ProgramState& state) {
+  state.area.WhitenStore();
+  state.UsageCounts.fill(0);
+}
+
+void FinishGeneration(ProgramState& state) {
+  state.Generating = false;
+  if (state.view) state.view->SetGenerateCaption(kGenerateCaption);
+  DrawIndicator(state.surface, kGreen);
+}
+
+Generator GeneratorFor(std::int32_t picture_type) {
+  switch (picture_type) {
+    case kHopalong:
+      return DrawHopalong;
+    case kCircleSquare:
+      return DrawCircleSquare;
+    case kMandelbrot:
+      return DrawMandelbrot;
+    case kGraphtals:
+      return DrawGraphtals;
+    case kEpicycloid:
+      return DrawEpicycloid;
+    case kHypocycloid:
+      return DrawHypocycloid;
+    case kCorners:
+      return DrawCorners;
+    case kKochSnowflake:
+      return DrawKochSnowflake;
+    case kDragonCurve:
+      return DrawDragonCurve;
+    default:
+      return nullptr;
+  }
+}
+
+void RunGeneration(ProgramState& state, std::int32_t picture_type, std::int32_t colour_scheme) {
+  state.params.PictureType = picture_type;
+  state.params.ColorScheme = colour_scheme;
+  if (state.Generating) {
+    FinishGeneration(state);
+  } else {
+    state.Generating = true;
+    if (state.view) state.view->SetGenerateCaption(kWorkingCaption);
+    DrawIndicator(state.surface, kRed);
+    if (state.view) state.view->ShowBusyLookNow();
+  }
+  if (const Generator generator = GeneratorFor(picture_type)) {
+    generator(state);
+  } else {
+    FinishGeneration(state);
+  }
+  state.area.CaptureArea();
+}
+
+}  // namespace curvarium

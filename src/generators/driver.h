@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "generators/program_state.h"
+
+namespace curvarium {
+
+inline constexpr const char* kGenerateCaption = "Generate!";
+inline constexpr const char* kWorkingCaption = "Working...";
+
+// Start-up: the store all white and every usage counter 0.
+void FormCreate(ProgramState& state);
+
+// Ends every generation: idle look back (Generating false, "Generate!", green figures).
+void FinishGeneration(ProgramState& state);
+
+// The generator of a picture type, or nullptr where the type has none (FinishGeneration runs
+// instead).
+using Generator = void (*)(ProgramState&);
+Generator GeneratorFor(std::int32_t picture_type);
+
+// The driver's steps after the parameters were accepted: record type and scheme, busy look (or
+// recovery after an earlier error), the generator, then the capture. An arithmetic error from
+// the generator propagates as RunError, leaving the busy look and skipping the capture.
+void RunGeneration(ProgramState& state, std::int32_t picture_type, std::int32_t colour_scheme);
+
+}  // namespace curvarium

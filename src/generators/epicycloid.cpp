@@ -1,0 +1,11 @@
+#include "generators/driver.h"
+#include "generators/generators.h"
+
+namespace curvarium {
+
+// Not drawn yet: the driver's idle look comes back at once.
+void DrawEpicycloid(ProgramState& state) { FinishGeneration(state); }
+
+void DrawHypocycloid(ProgramState& state) { FinishGeneration(state); }
+
+}  // namespace curvarium

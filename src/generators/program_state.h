@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/random_source.h"
+#include "drawing/client_surface.h"
+#include "drawing/colour_schemes.h"
+#include "drawing/drawing_area.h"
+#include "params/parameter_set.h"
+
+namespace curvarium {
+
+// What the generation driver shows of itself: the caption of "Generate!". A window puts the
+// caption on its button and refreshes the screen at once when the busy look is drawn, so it is
+// visible before a long generation starts; headless callers ignore both.
+class DriverView {
+ public:
+  virtual ~DriverView() = default;
+  virtual void SetGenerateCaption(std::string_view caption) = 0;
+  virtual void ShowBusyLookNow() {}
+};
+
+inline constexpr int kRecommendedSetCount = 38;
+
+// All program-wide state, owned by whoever runs the program (the window or the renderer) and
+// passed by reference, so every test can start from a fresh program.
+struct ProgramState {
+  explicit ProgramState(TimeOfDayClock clock = SystemTimeOfDay)
+      : area(surface), random(std::move(clock)) {}
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  ClientSurface surface;
+  DrawingArea area;
+  ParameterSet params;
+  std::array<std::uint16_t, kRecommendedSetCount> UsageCounts{};
+  bool Generating = false;
+  RandomSource random;
+  DriverView* view = nullptr;
+
+  // The colour of drawing unit k of n under the current scheme.
+  Colour PickColor(std::int32_t k, std::int32_t n) {
+    return curvarium::PickColor(params.ColorScheme, random, k, n);
+  }
+};
+
+}  // namespace curvarium

@@ -1,0 +1,33 @@
+#include "core/random_source.h"
+
+#include <gtest/gtest.h>
+
+namespace curvarium {
+namespace {
+
+TEST(RandomSourceTest, SequenceFromSeedZero) {
+  RandomSource random([] { return 0u; });
+  EXPECT_EQ(random.seed(), 0u);
+  std::vector<std::int32_t> drawn;
+  for (int i = 0; i < 5; ++i) drawn.push_back(random.Random(1000));
+  EXPECT_EQ(drawn, (std::vector<std::int32_t>{0, 31, 861, 202, 272}));
+}
+
+TEST(RandomSourceTest, ReseedTakesTheClockAndWrapsModulo2To32) {
+  RandomSource random([] { return 12345u; });
+  random.Reseed();
+  EXPECT_EQ(random.seed(), 12345u);
+  EXPECT_EQ(random.Random(506), 194);
+  EXPECT_EQ(random.Random(506), 146);
+  EXPECT_EQ(random.Random(506), 40);
+  random.set_seed(0xFFFFFFFFu);
+  random.Random(2);
+  EXPECT_EQ(random.seed(), static_cast<std::uint32_t>(0xFFFFFFFFull * 134775813ull + 1));
+}
+
+TEST(RandomSourceTest, SystemClockGivesTheTimeOfDay) {
+  EXPECT_LT(SystemTimeOfDay(), 86400000u);
+}
+
+}  // namespace
+}  // namespace curvarium

@@ -1,0 +1,144 @@
+#include "drawing/drawing_area.h"
+
+#include <gtest/gtest.h>
+
+namespace curvarium {
+namespace {
+
+constexpr Colour kMark = 0x123456;
+
+class DrawingAreaTest : public ::testing::Test {
+ protected:
+  ClientSurface surface;
+  DrawingArea area{surface};
+
+  std::size_t Index(int x, int y) { return static_cast<std::size_t>(x) * 401 + y; }
+};
+
+TEST_F(DrawingAreaTest, PlotPointSetsPixelAndStoreInsideTheAreaOnly) {
+  area.PlotPoint(400, 400, kMark);
+  EXPECT_EQ(surface.GetPixel(410, 410), kMark);
+  EXPECT_EQ(area.AreaPixels().back(), kMark);
+  area.PlotPoint(0, 7, kRed);
+  EXPECT_EQ(surface.GetPixel(10, 17), kRed);
+  EXPECT_EQ(area.AreaPixels()[7], kRed);
+
+  const std::vector<Colour> before_pixels = surface.pixels();
+  const std::vector<Colour> before_store = area.AreaPixels();
+  for (auto [x, y] : {std::pair{401, 0}, {-1, 5}, {5, 401}, {INT32_MIN, 0}, {0, INT32_MAX}}) {
+    area.PlotPoint(x, y, kMark);
+  }
+  EXPECT_EQ(surface.pixels(), before_pixels);
+  EXPECT_EQ(area.AreaPixels(), before_store);
+}
+
+TEST_F(DrawingAreaTest, SegmentLeavesOutItsEndPixelAndRecordsNothing) {
+  surface.set_pen_colour(kMark);
+  area.DrawSegment(0, 0, 400, 0);
+  for (int x = 10; x <= 409; ++x) EXPECT_EQ(surface.GetPixel(x, 10), kMark) << x;
+  EXPECT_EQ(surface.GetPixel(410, 10), kWhite);
+  EXPECT_EQ(surface.GetPixel(9, 10), kWhite);
+  EXPECT_EQ(surface.pen_x(), 410);
+  EXPECT_EQ(surface.pen_y(), 10);
+  EXPECT_EQ(area.AreaPixels()[Index(0, 0)], kWhite);
+}
+
+TEST_F(DrawingAreaTest, ZeroLengthSegmentPaintsNothing) {
+  surface.set_pen_colour(kMark);
+  area.DrawSegment(5, 5, 5, 5);
+  EXPECT_EQ(surface.GetPixel(15, 15), kWhite);
+  EXPECT_EQ(surface.pen_x(), 15);
+}
+
+TEST_F(DrawingAreaTest, ClearWhitensTheAreaOnlyAndLeavesThePenWhite) {
+  area.DrawFrame();
+  area.PlotPoint(3, 4, kMark);
+  surface.SetPixel(411 + 5, 20, kMark);  // beside the area
+  area.ClearArea();
+  EXPECT_EQ(surface.GetPixel(13, 14), kWhite);
+  EXPECT_EQ(area.AreaPixels()[Index(3, 4)], kMark);
+  EXPECT_EQ(surface.GetPixel(416, 20), kMark);
+  for (int i = 9; i <= 411; ++i) {
+    EXPECT_EQ(surface.GetPixel(9, i), kGrey);
+    EXPECT_EQ(surface.GetPixel(411, i), kGrey);
+    EXPECT_EQ(surface.GetPixel(i, 9), kGrey);
+    EXPECT_EQ(surface.GetPixel(i, 411), kGrey);
+  }
+  EXPECT_EQ(surface.pen_colour(), kWhite);
+  EXPECT_EQ(surface.pen_x(), 410);
+  EXPECT_EQ(surface.pen_y(), 411);
+}
+
+TEST_F(DrawingAreaTest, FirstRestoreOnlyClearsTheFlagLaterOnesPaintTheStoreBack) {
+  area.PlotPoint(10, 20, kMark);
+  area.ClearArea();
+  EXPECT_TRUE(area.SkipRestoreOnce());
+  area.RestoreArea();
+  EXPECT_FALSE(area.SkipRestoreOnce());
+  EXPECT_EQ(area.ShownPixel(10, 20), kWhite);
+  area.RestoreArea();
+  EXPECT_EQ(area.ShownPixel(10, 20), kMark);
+}
+
+TEST_F(DrawingAreaTest, CaptureTakesSegmentsOverPlottedPoints) {
+  area.PlotPoint(5, 0, kMark);
+  surface.set_pen_colour(kBlue);
+  area.DrawSegment(0, 0, 10, 0);
+  EXPECT_EQ(area.AreaPixels()[Index(5, 0)], kMark);
+  area.CaptureArea();
+  EXPECT_EQ(area.AreaPixels()[Index(5, 0)], kBlue);
+  EXPECT_EQ(area.AreaPixels()[Index(10, 0)], kWhite);
+}
+
+TEST(LineTest, ExactHalfOnTheMinorAxisStaysOnTheStartSide) {
+  ClientSurface surface(20, 20);
+  surface.set_pen_colour(kMark);
+  surface.MoveTo(0, 0);
+  surface.LineTo(4, 1);
+  std::vector<std::pair<int, int>> painted;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (surface.GetPixel(x, y) == kMark) painted.emplace_back(x, y);
+  EXPECT_EQ(painted, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 1}}));
+
+  ClientSurface back(20, 20);
+  back.set_pen_colour(kMark);
+  back.MoveTo(4, 1);
+  back.LineTo(0, 0);
+  painted.clear();
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      if (back.GetPixel(x, y) == kMark) painted.emplace_back(x, y);
+  EXPECT_EQ(painted, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {3, 1}, {4, 1}}));
+}
+
+TEST(LineTest, SteepAndDiagonalLines) {
+  ClientSurface surface(20, 20);
+  surface.set_pen_colour(kMark);
+  surface.MoveTo(2, 2);
+  surface.LineTo(5, 5);  // diagonal: x major on equal spans
+  EXPECT_EQ(surface.GetPixel(2, 2), kMark);
+  EXPECT_EQ(surface.GetPixel(4, 4), kMark);
+  EXPECT_EQ(surface.GetPixel(5, 5), kWhite);
+  surface.MoveTo(10, 0);
+  surface.LineTo(11, 6);  // y major: x steps past the half at row 4
+  for (int y = 0; y <= 3; ++y) EXPECT_EQ(surface.GetPixel(10, y), kMark) << y;
+  for (int y = 4; y <= 5; ++y) EXPECT_EQ(surface.GetPixel(11, y), kMark) << y;
+  EXPECT_EQ(surface.GetPixel(11, 6), kWhite);
+}
+
+TEST(LineTest, FarEndPointsAreClippedWithoutWalkingTheWholeLine) {
+  ClientSurface surface(640, 420);
+  surface.set_pen_colour(kMark);
+  surface.MoveTo(INT32_MIN, 100);
+  surface.LineTo(INT32_MAX, 100);
+  EXPECT_EQ(surface.GetPixel(0, 100), kMark);
+  EXPECT_EQ(surface.GetPixel(639, 100), kMark);
+  surface.MoveTo(-1000000000, -1000000000);
+  surface.LineTo(1000000000, 1000000000);
+  EXPECT_EQ(surface.GetPixel(300, 300), kMark);
+  EXPECT_EQ(surface.pen_x(), 1000000000);
+}
+
+}  // namespace
+}  // namespace curvarium
