@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "params/parameter_set.h"
+
+namespace curvarium {
+
+// The six edit-box texts, as the boxes hold them; the window's initial texts by default.
+struct EditTexts {
+  std::string a = "1.0";
+  std::string b = "1.0";
+  std::string c = "1.0";
+  std::string d = "1.0";
+  std::string m = "1.0";
+  std::string n = "2000";
+};
+
+struct ReadOutcome {
+  bool accepted = false;
+  // Empty when accepted; otherwise every failing field's block and the closing text, lines
+  // separated by a lone carriage return (code 13).
+  std::string warning;
+};
+
+// Reads the fields that the selected picture type uses, in order, storing each converted value
+// into params before testing it. PictureType becomes selected_type. A number too large for the
+// 6-byte real raises RunError "Floating point overflow" in the middle of the reading.
+ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
+                           ParameterSet& params);
+
+}  // namespace curvarium
