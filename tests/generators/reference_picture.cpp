@@ -1,0 +1,64 @@
+#include "reference_picture.h"
+
+#include <QImage>
+#include <sstream>
+
+#include "drawing/indicator.h"
+#include "generators/driver.h"
+
+namespace curvarium {
+
+AreaPicture LoadReferencePicture(const std::string& file_name) {
+  const QImage image(QString::fromStdString(std::string(CURVARIUM_TEST_DATA_DIR) + "/reference/" +
+                                            file_name));
+  AreaPicture picture;
+  if (image.isNull() || image.width() != 401 || image.height() != 401) return picture;
+  picture.pixels.resize(401 * 401);
+  for (int y = 0; y < 401; ++y) {
+    for (int x = 0; x < 401; ++x) {
+      const QRgb rgb = image.pixel(x, y);
+      picture.pixels[static_cast<std::size_t>(y) * 401 + x] =
+          (static_cast<Colour>(qBlue(rgb)) << 16) | (static_cast<Colour>(qGreen(rgb)) << 8) |
+          static_cast<Colour>(qRed(rgb));
+    }
+  }
+  return picture;
+}
+
+AreaPicture ShownArea(const ProgramState& state) {
+  AreaPicture picture;
+  picture.pixels.resize(401 * 401);
+  for (int y = 0; y < 401; ++y) {
+    for (int x = 0; x < 401; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * 401 + x] = state.area.ShownPixel(x, y);
+    }
+  }
+  return picture;
+}
+
+std::string DescribeDifferences(const AreaPicture& expected, const AreaPicture& actual) {
+  if (expected.pixels.size() != actual.pixels.size()) return "pictures of different sizes";
+  std::ostringstream out;
+  int count = 0;
+  for (int y = 0; y < 401; ++y) {
+    for (int x = 0; x < 401; ++x) {
+      if (expected.at(x, y) == actual.at(x, y)) continue;
+      if (++count <= 5) {
+        out << " (" << x << "," << y << ") expected " << std::hex << expected.at(x, y) << " got "
+            << actual.at(x, y) << std::dec;
+      }
+    }
+  }
+  if (count == 0) return "";
+  return std::to_string(count) + " pixels differ:" + out.str();
+}
+
+FreshProgram::FreshProgram(std::uint32_t seed) : state([seed] { return seed; }) {
+  FormCreate(state);
+  DrawIndicator(state.surface, kGreen);
+  state.area.DrawFrame();
+  state.area.ClearArea();
+  state.area.RestoreArea();
+}
+
+}  // namespace curvarium
