@@ -15,6 +15,7 @@ void ClientSurface::Fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end
 // floor((2 * i * minor + major - 1) / (2 * major)). Computing each step from that closed form
 // lets the loop start and stop at the surface's edges, so far-away end points cost nothing.
 void ClientSurface::LineTo(int x, int y) {
+  if (line_observer_) line_observer_->OnLine(pen_x_, pen_y_, x, y, pen_colour_);
   const long long x0 = pen_x_;
   const long long y0 = pen_y_;
   pen_x_ = x;

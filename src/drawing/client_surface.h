@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing/colours.h"
+#include "drawing/line_observer.h"
 
 namespace curvarium {
 
@@ -44,6 +45,9 @@ class ClientSurface {
   // colour, then leaves the pen at (x, y).
   void LineTo(int x, int y);
 
+  // Null by default; the observer is not owned and must outlive its use.
+  void set_line_observer(LineObserver* observer) { line_observer_ = observer; }
+
   // Row-major pixels, index y * width + x.
   const std::vector<Colour>& pixels() const { return pixels_; }
 
@@ -59,6 +63,7 @@ class ClientSurface {
   Colour pen_colour_ = kBlack;
   int pen_x_ = 0;
   int pen_y_ = 0;
+  LineObserver* line_observer_ = nullptr;
 };
 
 }  // namespace curvarium
