@@ -1,21 +1,221 @@
 #include "params/read_parameters.h"
 
-#include <cstdlib>
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "core/rounding.h"
+#include "params/number_conversion.h"
 
 namespace curvarium {
 
-// Provisional reading while the real conversion and validation are being written: accepts the
-// texts as plain numbers without any test.
+namespace {
+
+enum class Field { kA, kB, kC, kD, kM, kN };
+
+// What one picture type reads from one box: whether the field is cleared before its text is
+// converted (so that an overflow leaves 0 there, not an older value), which stored values pass,
+// and the line that explains the rule.
+struct FieldRule {
+  Field field;
+  bool zeroed;
+  bool (*accepts)(long double stored);
+  const char* rule_text;
+};
+
+// Stored values are compared as they are held, widened exactly to 80 bits; N widens exactly too.
+bool AnyValue(long double) {
+  return true;
+}
+bool Positive(long double stored) {
+  return stored > 0.0L;
+}
+bool OneOrTwo(long double stored) {
+  return std::fabs(1.5L - stored) == 0.5L;
+}
+
+template <long double kLow, long double kHigh>
+bool InRange(long double stored) {
+  return kLow <= stored && stored <= kHigh;
+}
+
+// The range comes first, so the truncation always fits a 32-bit integer.
+template <long double kLow, long double kHigh>
+bool WholeInRange(long double stored) {
+  return InRange<kLow, kHigh>(stored) && stored == static_cast<long double>(Trunc(stored));
+}
+
+// The Koch snowflake's upper bound for c: the 80-bit value nearest 0.601, which lets "0.6" and
+// "0.601" through.
+constexpr long double kKochRatioHigh = 0.601L;
+
+constexpr FieldRule kHopalongRules[] = {
+    {Field::kA, false, AnyValue, "\"a\" must be real number"},
+    {Field::kB, false, AnyValue, "\"b\" must be real number"},
+    {Field::kC, false, AnyValue, "\"c\" must be real number"},
+    // Hopalong does not draw with d and the box is hidden, but its text must still convert.
+    {Field::kD, false, AnyValue, "\"d\" must be real number"},
+    {Field::kM, true, Positive, "\"M\" must be positive real number"},
+    {Field::kN, true, InRange<100.0L, 1000000.0L>, "\"N\" must be integer from 100 to 1000000"},
+};
+
+constexpr FieldRule kCircleSquareRules[] = {
+    {Field::kM, true, Positive, "\"M\" must be positive real number"},
+};
+
+constexpr FieldRule kMandelbrotRules[] = {
+    {Field::kN, true, InRange<7.0L, 100.0L>, "\"N\" must be integer from 7 to 100"},
+};
+
+constexpr FieldRule kGraphtalsRules[] = {
+    {Field::kA, true, OneOrTwo, "\"a\" must be 1 or 2"},
+    {Field::kN, true, InRange<1000.0L, 1000000.0L>, "\"N\" must be integer from 1000 to 1000000"},
+};
+
+// Epicycloid and hypocycloid read the same fields with the same texts.
+constexpr FieldRule kCycloidRules[] = {
+    {Field::kA, true, Positive, "\"a\" must be positive real number (circle radius)"},
+    {Field::kB, true, Positive, "\"b\" must be positive real number (circle radius)"},
+    {Field::kC, true, Positive, "\"c\" must be positive real number"},
+    {Field::kD, true, InRange<3.0L, 200.0L>, "\"d\" must be real from 3 to 200 (polar step)"},
+    {Field::kN, true, InRange<1.0L, 5000.0L>,
+     "\"N\" must be integer from 1 to 5000 (circles quantity)"},
+};
+
+constexpr FieldRule kCornersRules[] = {
+    {Field::kA, true, WholeInRange<1.0L, 200.0L>, "\"a\" must be integer from 1 to 200"},
+    {Field::kB, true, WholeInRange<1.0L, 200.0L>, "\"b\" must be integer from 1 to 200"},
+    {Field::kN, true, InRange<1.0L, 2000.0L>, "\"N\" must be integer from 1 to 2000"},
+};
+
+constexpr FieldRule kKochSnowflakeRules[] = {
+    {Field::kA, true, WholeInRange<3.0L, 20.0L>,
+     "\"a\" must be integer from 3 to 20 (corners quantity)"},
+    {Field::kC, true, InRange<0.5L, kKochRatioHigh>, "\"c\" must be real from 0.5 to 0.6"},
+    {Field::kN, true, InRange<1.0L, 8.0L>, "\"N\" must be integer from 1 to 8"},
+};
+
+constexpr FieldRule kDragonCurveRules[] = {
+    {Field::kN, true, InRange<1.0L, 1000000.0L>, "\"N\" must be integer from 1 to 1000000"},
+};
+
+std::span<const FieldRule> RulesFor(std::int32_t picture_type) {
+  switch (picture_type) {
+    case kHopalong:
+      return kHopalongRules;
+    case kCircleSquare:
+      return kCircleSquareRules;
+    case kMandelbrot:
+      return kMandelbrotRules;
+    case kGraphtals:
+      return kGraphtalsRules;
+    case kEpicycloid:
+    case kHypocycloid:
+      return kCycloidRules;
+    case kCorners:
+      return kCornersRules;
+    case kKochSnowflake:
+      return kKochSnowflakeRules;
+    case kDragonCurve:
+      return kDragonCurveRules;
+    default:
+      return {};
+  }
+}
+
+const char* HeaderText(Field field) {
+  switch (field) {
+    case Field::kA:
+      return "Error in parameter \"a\" at position: ";
+    case Field::kB:
+      return "Error in parameter \"b\" at position: ";
+    case Field::kC:
+      return "Error in parameter \"c\" at position: ";
+    case Field::kD:
+      return "Error in parameter \"d\" at position: ";
+    case Field::kM:
+      return "Error in parameter \"M\" at position: ";
+    case Field::kN:
+      break;
+  }
+  return "Error in parameter \"N\" at position: ";
+}
+
+const std::string& BoxText(const EditTexts& texts, Field field) {
+  switch (field) {
+    case Field::kA:
+      return texts.a;
+    case Field::kB:
+      return texts.b;
+    case Field::kC:
+      return texts.c;
+    case Field::kD:
+      return texts.d;
+    case Field::kM:
+      return texts.m;
+    case Field::kN:
+      break;
+  }
+  return texts.n;
+}
+
+Real6& RealField(ParameterSet& params, Field field) {
+  switch (field) {
+    case Field::kA:
+      return params.ParamA;
+    case Field::kB:
+      return params.ParamB;
+    case Field::kC:
+      return params.ParamC;
+    case Field::kD:
+      return params.ParamD;
+    case Field::kM:
+    case Field::kN:
+      break;
+  }
+  return params.ParamM;
+}
+
+constexpr char kLineBreak = '\r';
+constexpr const char* kClosingText = "Please be sure and try again...";
+
+}  // namespace
+
 ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
                            ParameterSet& params) {
+  std::string message;
   params.PictureType = selected_type;
-  params.ParamA = Real6(std::strtold(texts.a.c_str(), nullptr));
-  params.ParamB = Real6(std::strtold(texts.b.c_str(), nullptr));
-  params.ParamC = Real6(std::strtold(texts.c.c_str(), nullptr));
-  params.ParamD = Real6(std::strtold(texts.d.c_str(), nullptr));
-  params.ParamM = Real6(std::strtold(texts.m.c_str(), nullptr));
-  params.ParamN = static_cast<std::int32_t>(std::strtol(texts.n.c_str(), nullptr, 10));
-  return {true, ""};
+  for (const FieldRule& rule : RulesFor(selected_type)) {
+    std::size_t error_position;
+    long double stored;
+    if (rule.field == Field::kN) {
+      if (rule.zeroed) params.ParamN = 0;
+      const IntegerConversion converted = ConvertInteger(BoxText(texts, rule.field));
+      params.ParamN = converted.value;
+      error_position = converted.error_position;
+      stored = params.ParamN;
+    } else {
+      Real6& field = RealField(params, rule.field);
+      if (rule.zeroed) field = Real6();
+      const RealConversion converted = ConvertReal(BoxText(texts, rule.field));
+      // Raises "Floating point overflow" for a magnitude beyond the 6-byte range, leaving the
+      // field as it was just before.
+      field = Real6(converted.value);
+      error_position = converted.error_position;
+      stored = field;
+    }
+    if (error_position != 0 || !rule.accepts(stored)) {
+      message += HeaderText(rule.field);
+      message += std::to_string(error_position);
+      message += kLineBreak;
+      message += rule.rule_text;
+      message += kLineBreak;
+      message += kLineBreak;
+    }
+  }
+  if (message.empty()) return {true, ""};
+  message += kClosingText;
+  return {false, message};
 }
 
 }  // namespace curvarium
