@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "generators/driver.h"
+#include "reference_picture.h"
+
+namespace curvarium {
+namespace {
+
+// The first recommended set of each line type, as the edit boxes show it, drawn on a fresh
+// white area and compared pixel for pixel with an independently computed picture.
+struct ReferenceCase {
+  const char* file;
+  std::int32_t type;
+  long double a, b, c, d, M;
+  std::int32_t N;
+  std::int32_t scheme;
+};
+
+class ReferenceLinesTest : public ::testing::TestWithParam<ReferenceCase> {};
+
+TEST_P(ReferenceLinesTest, DrawsTheReferencePicture) {
+  const ReferenceCase& row = GetParam();
+  const AreaPicture expected = LoadReferencePicture(row.file);
+  ASSERT_FALSE(expected.empty()) << row.file;
+
+  FreshProgram program;
+  ProgramState& state = program.state;
+  state.params.ParamA = Real6(row.a);
+  state.params.ParamB = Real6(row.b);
+  state.params.ParamC = Real6(row.c);
+  state.params.ParamD = Real6(row.d);
+  state.params.ParamM = Real6(row.M);
+  state.params.ParamN = row.N;
+  RunGeneration(state, row.type, row.scheme);
+
+  EXPECT_FALSE(state.Generating);
+  EXPECT_EQ(DescribeDifferences(expected, ShownArea(state)), "");
+  // The store holds the finished picture too, segments included.
+  EXPECT_EQ(state.area.AreaPixels()[200 * 401 + 200], state.area.ShownPixel(200, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstRecommendedSets, ReferenceLinesTest,
+    ::testing::Values(
+        ReferenceCase{"row15.png", kEpicycloid, 43.0L, 37.0L, 1.0L, 50.0L, 0.000001L, 43, 0},
+        ReferenceCase{"row21.png", kHypocycloid, 47.0L, 23.0L, 0.7L, 6.0L, 0.000001L, 147, 1},
+        ReferenceCase{"row26.png", kCorners, 13.0L, 12.0L, 2.0L, 21.0L, 0.000001L, 13, 1},
+        ReferenceCase{"row32.png", kKochSnowflake, 7.0L, 1.0L, 0.6L, 1.0L, 1.0L, 8, 6}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
+
+}  // namespace
+}  // namespace curvarium
