@@ -1,9 +1,74 @@
+#include "generators/circle_square.h"
+
+#include <vector>
+
+#include "core/rounding.h"
+#include "core/trig.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/parallel_rows.h"
 
 namespace curvarium {
 
-// Not drawn yet: the driver's idle look comes back at once.
-void DrawCircleSquare(ProgramState& state) { FinishGeneration(state); }
+namespace {
+
+constexpr std::int32_t kCentre = 200;
+constexpr int kSize = 401;
+
+// The band colouring by k = Round(3 - 2s), k = 1 .. 5: the exact halves 1.5, 2.5, 3.5 and 4.5
+// go to the even neighbour, which closes the bands of 0.25 <= |s| <= 0.75 at both ends.
+constexpr Colour kBandColours[] = {Palette[1], Palette[2], Palette[3], Palette[4], Colour{0}};
+
+bool IsBandScheme(std::int32_t scheme) {
+  return scheme >= 0 && scheme <= 2;
+}
+bool IsTwoColourScheme(std::int32_t scheme) {
+  return scheme >= 3 && scheme <= 6;
+}
+
+}  // namespace
+
+std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m,
+                                         std::int32_t scheme) {
+  if (!IsBandScheme(scheme) && !IsTwoColourScheme(scheme)) return std::nullopt;
+  const long double u = static_cast<long double>(x - kCentre) / m;
+  const long double u2 = u * u;
+  const long double v = static_cast<long double>(y - kCentre) / m;
+  const long double v2 = v * v;
+  const long double t = v2 + u2;
+  if (IsBandScheme(scheme)) {
+    const long double s = Sine(t);
+    const std::int32_t k = Round(3.0L - 2.0L * s);
+    return kBandColours[k - 1];
+  }
+  const Real6 s(Sine(t));
+  return s > 0.0L ? Palette[static_cast<std::size_t>(scheme - 3)] : Palette[4];
+}
+
+void DrawCircleSquare(ProgramState& state, unsigned workers) {
+  const Real6 m = state.params.ParamM;
+  const std::int32_t scheme = state.params.ColorScheme;
+  if (IsBandScheme(scheme) || IsTwoColourScheme(scheme)) {
+    // The pixels are independent: their colours are computed on every core, then plotted in
+    // the order rows top to bottom, each from left to right.
+    std::vector<Colour> colours(static_cast<std::size_t>(kSize) * kSize);
+    ForEachRowInParallel(
+        kSize,
+        [&](int y) {
+          Colour* out = &colours[static_cast<std::size_t>(y) * kSize];
+          for (std::int32_t x = 0; x < kSize; ++x) *out++ = *CircleSquareColour(x, y, m, scheme);
+        },
+        workers);
+    const Colour* colour = colours.data();
+    for (std::int32_t y = 0; y < kSize; ++y) {
+      for (std::int32_t x = 0; x < kSize; ++x) state.area.PlotPoint(x, y, *colour++);
+    }
+  }
+  FinishGeneration(state);
+}
+
+void DrawCircleSquare(ProgramState& state) {
+  DrawCircleSquare(state, 0);
+}
 
 }  // namespace curvarium

@@ -1,9 +1,56 @@
+#include <cstdint>
+
+#include "core/real6.h"
+#include "core/rounding.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 
 namespace curvarium {
 
-// Not drawn yet: the driver's idle look comes back at once.
-void DrawDragonCurve(ProgramState& state) { FinishGeneration(state); }
+namespace {
+
+// Both maps shrink by 1/sqrt(2); A turns by 135 degrees, B by 45. The factors and offsets are
+// exact single-precision values, so they are exact in 80 bits too.
+constexpr long double kHalf = 0.5L;
+constexpr long double kOffsetAX = 416.5L;
+constexpr long double kOffsetAY = 102.0L;
+constexpr long double kOffsetBX = 289.0L;
+constexpr long double kOffsetBY = 93.5L;
+
+// A draw below this out of 100 picks map A.
+constexpr std::int32_t kDraws = 100;
+constexpr std::int32_t kMapALimit = 50;
+
+// Plane X goes to area x by subtracting 80, plane Y (growing upwards) to area y from 350.
+constexpr std::int32_t kAreaXShift = 80;
+constexpr std::int32_t kAreaYBase = 350;
+
+}  // namespace
+
+void DrawDragonCurve(ProgramState& state) {
+  const std::int32_t n = state.params.ParamN;
+  state.random.Reseed();
+  Real6 x(0.0L);
+  Real6 y(0.0L);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t r = state.random.Random(kDraws);
+    Real6 x_next;
+    Real6 y_next;
+    if (r < kMapALimit) {
+      x_next = Real6((x * -kHalf - y * kHalf) + kOffsetAX);
+      y_next = Real6((x * kHalf - y * kHalf) + kOffsetAY);
+    } else {
+      x_next = Real6((x * kHalf - y * kHalf) + kOffsetBX);
+      y_next = Real6((y * kHalf + x * kHalf) - kOffsetBY);
+    }
+    const Colour colour = state.PickColor(i, n);
+    const std::int32_t py = kAreaYBase - Round(y_next);
+    const std::int32_t px = Round(x_next) - kAreaXShift;
+    state.area.PlotPoint(px, py, colour);
+    x = x_next;
+    y = y_next;
+  }
+  FinishGeneration(state);
+}
 
 }  // namespace curvarium

@@ -1,9 +1,64 @@
+#include "generators/hopalong.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "core/real6.h"
+#include "core/rounding.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 
 namespace curvarium {
 
-// Not drawn yet: the driver's idle look comes back at once.
-void DrawHopalong(ProgramState& state) { FinishGeneration(state); }
+namespace {
+
+// The plane's origin lies on area point (200, 200).
+constexpr std::int32_t kCentre = 200;
+
+// Round(M * v) + 200 with the 32-bit wrap-around of integer addition; a wrapped value lies far
+// outside the area, so PlotPoint drops it just as it drops the unwrapped one.
+std::int32_t AreaCoordinate(std::int32_t rounded) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded) + kCentre);
+}
+
+}  // namespace
+
+std::int32_t SignOf(Real6 v) {
+  if (v < 0.0L) return -1;
+  if (v > 0.0L) return 1;
+  return 0;
+}
+
+// The orbit of x' = y - sign(x) * sqrt(|b * x + c|), y' = a - x from the origin, N points,
+// each scaled by M and plotted around the centre of the area. Only the new point is stored
+// (as Real6); every intermediate keeps the 80-bit format.
+void DrawHopalong(ProgramState& state) {
+  const Real6 a = state.params.ParamA;
+  const Real6 b = state.params.ParamB;
+  const Real6 c = state.params.ParamC;
+  const Real6 m = state.params.ParamM;
+  const std::int32_t n = state.params.ParamN;
+
+  Real6 x(0.0L);
+  Real6 y(0.0L);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t s = SignOf(x);
+    long double t = b * x;
+    t = c + t;
+    t = std::fabs(t);
+    t = std::sqrt(t);
+    t = static_cast<long double>(s) * t;
+    const Real6 x_next(y - t);
+    const Real6 y_next(a - x);
+    x = x_next;
+    y = y_next;
+
+    const Colour colour = state.PickColor(i, n);
+    const std::int32_t py = AreaCoordinate(Round(m * y));
+    const std::int32_t px = AreaCoordinate(Round(m * x));
+    state.area.PlotPoint(px, py, colour);
+  }
+  FinishGeneration(state);
+}
 
 }  // namespace curvarium

@@ -1,0 +1,37 @@
+#include "generators/parallel_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace curvarium {
+
+void ForEachRowInParallel(int count, const std::function<void(int)>& row, unsigned workers) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  workers = std::min(workers, static_cast<unsigned>(std::max(count, 1)));
+
+  std::atomic<int> next{0};
+  std::exception_ptr failure;
+  std::mutex failure_mutex;
+  const auto work = [&] {
+    try {
+      for (int i = next++; i < count; i = next++) row(i);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(failure_mutex);
+      if (!failure) failure = std::current_exception();
+      next = count;  // the other threads stop after their current row
+    }
+  };
+
+  std::vector<std::jthread> threads;
+  threads.reserve(workers - 1);
+  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  work();
+  threads.clear();  // joins
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace curvarium
