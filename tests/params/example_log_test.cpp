@@ -1,0 +1,163 @@
+#include "params/example_log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+
+#include "core/errors.h"
+#include "scratch_directory.h"
+
+namespace curvarium {
+namespace {
+
+ParameterSet Params(std::int32_t type, long double a, long double b, long double c, long double d,
+                    long double m, std::int32_t n, std::int32_t scheme) {
+  ParameterSet params;
+  params.PictureType = type;
+  params.ParamA = Real6(a);
+  params.ParamB = Real6(b);
+  params.ParamC = Real6(c);
+  params.ParamD = Real6(d);
+  params.ParamM = Real6(m);
+  params.ParamN = n;
+  params.ColorScheme = scheme;
+  return params;
+}
+
+TEST(ExampleLogTest, LineHasTheShapeOfATableRow) {
+  struct Case {
+    ParameterSet params;
+    std::string line;
+  };
+  const Case cases[] = {
+      {ParameterSet{}, "(0,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,       0,0),"},
+      {Params(0, 1, 1, 1, 1, 1, 2000, 0),
+       "(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),"},
+      // The sign sits inside the field; a wider value widens it.
+      {Params(0, -1.5L, 12345.5L, -12345.5L, 0, 0, 0, 0),
+       "(0, -1.500000,12345.500000,-12345.500000,  0.000000,  0.000000,       0,0),"},
+      {Params(8, 3, 1, 0.5L, 1, 1, 1000000, 6),
+       "(8,  3.000000,  1.000000,  0.500000,  1.000000,  1.000000, 1000000,6),"},
+      // Stored reals print rounded to the sixth decimal.
+      {Params(7, 1.95L, 0.001L, 0.6L, 0.0000004L, 0.0000016L, -5, 2),
+       "(7,  1.950000,  0.001000,  0.600000,  0.000000,  0.000002,      -5,2),"},
+      {Params(-1, 0, 0, 0, 0, 0, -2147483647 - 1, -1),
+       "(-1,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,-2147483648,-1),"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExampleLogLine(c.params), c.line);
+}
+
+TEST(ExampleLogTest, HugeValuesAreWrittenFaithfully) {
+  for (long double value : {1e20L, -3.5e30L, Real6::Largest()}) {
+    const Real6 stored(value);
+    const std::string line = ExampleLogLine(Params(0, stored, 0, 0, 0, 0, 0, 0));
+    const std::string field = line.substr(3, line.find(',', 3) - 3);
+    EXPECT_EQ(std::strtold(field.c_str(), nullptr), static_cast<long double>(stored)) << field;
+  }
+}
+
+TEST(ExampleLogTest, AppendCreatesTheLogAndKeepsWhatItHeld) {
+  ScratchDirectory directory;
+  const std::string first =
+      "(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),\r\n";
+  AppendExample(Params(0, 1, 1, 1, 1, 1, 2000, 0), directory.path());
+  EXPECT_EQ(ReadBytes(directory / "examples.txt"), first);
+
+  // Existing text, even without a final line end, stays as it is.
+  WriteBytes(directory / "examples.txt", "notes\r\nno line end");
+  const ParameterSet params = Params(2, 1, 1, 1, 1, 0.000001L, 20, 0);
+  AppendExample(params, directory.path());
+  AppendExample(params, directory.path());
+  const std::string line = ExampleLogLine(params) + "\r\n";
+  EXPECT_EQ(ReadBytes(directory / "examples.txt"), "notes\r\nno line end" + line + line);
+}
+
+TEST(ExampleLogTest, WorkingDirectoryByDefault) {
+  ScratchDirectory directory;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(directory.path());
+  AppendExample(ParameterSet{});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(ReadBytes(directory / "examples.txt"),
+            "(0,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,       0,0),\r\n");
+}
+
+TEST(ExampleLogTest, FailuresRaiseTheFileLayerText) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(const ScratchDirectory&)> prepare;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a folder named examples.txt",
+       [](const ScratchDirectory& d) {
+         std::filesystem::create_directory(d / "examples.txt");
+         return d.path();
+       },
+       "File access denied"},
+      {"a link to a full device",
+       [](const ScratchDirectory& d) {
+         std::filesystem::create_symlink("/dev/full", d / "examples.txt");
+         return d.path();
+       },
+       "Disk full"},
+      {"a missing folder", [](const ScratchDirectory& d) { return d / "missing"; },
+       "File not found"},
+      {"a file in place of the folder",
+       [](const ScratchDirectory& d) {
+         WriteBytes(d / "plain", "x");
+         return d / "plain";
+       },
+       "File not found"},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory directory;
+    const std::filesystem::path where = c.prepare(directory);
+    try {
+      AppendExample(ParameterSet{}, where);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(), c.text) << c.what;
+      EXPECT_EQ(error.kind(), RunError::Kind::kFile) << c.what;
+    }
+  }
+}
+
+TEST(ExampleLogTest, FailedWriteKeepsEveryByteOfTheLog) {
+  ScratchDirectory directory;
+  const std::string kept =
+      "(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),\r\n";
+  WriteBytes(directory / "examples.txt", kept);
+  {
+    FileSizeLimit limit(kept.size());
+    try {
+      AppendExample(ParameterSet{}, directory.path());
+      ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.what(), "I/O error " + std::to_string(EFBIG));
+    }
+  }
+  EXPECT_EQ(ReadBytes(directory / "examples.txt"), kept);
+}
+
+TEST(ExampleLogTest, LogIsClosedOnEveryPath) {
+  ScratchDirectory directory;
+  std::filesystem::create_symlink("/dev/full", directory / "examples.txt");
+  const auto open_files = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+  };
+  std::filesystem::create_directory(directory / "writable");
+  const auto before = open_files();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_THROW(AppendExample(ParameterSet{}, directory.path()), RunError);
+    AppendExample(ParameterSet{}, directory / "writable");
+  }
+  EXPECT_EQ(open_files(), before);
+}
+
+}  // namespace
+}  // namespace curvarium
