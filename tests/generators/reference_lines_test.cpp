@@ -16,6 +16,10 @@ struct ReferenceCase {
   std::int32_t scheme;
 };
 
+void PrintTo(const ReferenceCase& row, std::ostream* out) {
+  *out << row.file;
+}
+
 class ReferenceLinesTest : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(ReferenceLinesTest, DrawsTheReferencePicture) {
