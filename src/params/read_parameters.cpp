@@ -34,13 +34,15 @@ bool OneOrTwo(long double stored) {
   return std::fabs(1.5L - stored) == 0.5L;
 }
 
-template <long double kLow, long double kHigh>
+// Whole-number bounds, widened exactly for the 80-bit comparison. Integer template arguments
+// rather than long double ones, which not every C++20 compiler accepts.
+template <std::int32_t kLow, std::int32_t kHigh>
 bool InRange(long double stored) {
   return kLow <= stored && stored <= kHigh;
 }
 
 // The range comes first, so the truncation always fits a 32-bit integer.
-template <long double kLow, long double kHigh>
+template <std::int32_t kLow, std::int32_t kHigh>
 bool WholeInRange(long double stored) {
   return InRange<kLow, kHigh>(stored) && stored == static_cast<long double>(Trunc(stored));
 }
@@ -49,6 +51,10 @@ bool WholeInRange(long double stored) {
 // "0.601" through.
 constexpr long double kKochRatioHigh = 0.601L;
 
+bool KochRatio(long double stored) {
+  return 0.5L <= stored && stored <= kKochRatioHigh;
+}
+
 constexpr FieldRule kHopalongRules[] = {
     {Field::kA, false, AnyValue, "\"a\" must be real number"},
     {Field::kB, false, AnyValue, "\"b\" must be real number"},
@@ -56,7 +62,7 @@ constexpr FieldRule kHopalongRules[] = {
     // Hopalong does not draw with d and the box is hidden, but its text must still convert.
     {Field::kD, false, AnyValue, "\"d\" must be real number"},
     {Field::kM, true, Positive, "\"M\" must be positive real number"},
-    {Field::kN, true, InRange<100.0L, 1000000.0L>, "\"N\" must be integer from 100 to 1000000"},
+    {Field::kN, true, InRange<100, 1000000>, "\"N\" must be integer from 100 to 1000000"},
 };
 
 constexpr FieldRule kCircleSquareRules[] = {
@@ -64,12 +70,12 @@ constexpr FieldRule kCircleSquareRules[] = {
 };
 
 constexpr FieldRule kMandelbrotRules[] = {
-    {Field::kN, true, InRange<7.0L, 100.0L>, "\"N\" must be integer from 7 to 100"},
+    {Field::kN, true, InRange<7, 100>, "\"N\" must be integer from 7 to 100"},
 };
 
 constexpr FieldRule kGraphtalsRules[] = {
     {Field::kA, true, OneOrTwo, "\"a\" must be 1 or 2"},
-    {Field::kN, true, InRange<1000.0L, 1000000.0L>, "\"N\" must be integer from 1000 to 1000000"},
+    {Field::kN, true, InRange<1000, 1000000>, "\"N\" must be integer from 1000 to 1000000"},
 };
 
 // Epicycloid and hypocycloid read the same fields with the same texts.
@@ -77,26 +83,24 @@ constexpr FieldRule kCycloidRules[] = {
     {Field::kA, true, Positive, "\"a\" must be positive real number (circle radius)"},
     {Field::kB, true, Positive, "\"b\" must be positive real number (circle radius)"},
     {Field::kC, true, Positive, "\"c\" must be positive real number"},
-    {Field::kD, true, InRange<3.0L, 200.0L>, "\"d\" must be real from 3 to 200 (polar step)"},
-    {Field::kN, true, InRange<1.0L, 5000.0L>,
-     "\"N\" must be integer from 1 to 5000 (circles quantity)"},
+    {Field::kD, true, InRange<3, 200>, "\"d\" must be real from 3 to 200 (polar step)"},
+    {Field::kN, true, InRange<1, 5000>, "\"N\" must be integer from 1 to 5000 (circles quantity)"},
 };
 
 constexpr FieldRule kCornersRules[] = {
-    {Field::kA, true, WholeInRange<1.0L, 200.0L>, "\"a\" must be integer from 1 to 200"},
-    {Field::kB, true, WholeInRange<1.0L, 200.0L>, "\"b\" must be integer from 1 to 200"},
-    {Field::kN, true, InRange<1.0L, 2000.0L>, "\"N\" must be integer from 1 to 2000"},
+    {Field::kA, true, WholeInRange<1, 200>, "\"a\" must be integer from 1 to 200"},
+    {Field::kB, true, WholeInRange<1, 200>, "\"b\" must be integer from 1 to 200"},
+    {Field::kN, true, InRange<1, 2000>, "\"N\" must be integer from 1 to 2000"},
 };
 
 constexpr FieldRule kKochSnowflakeRules[] = {
-    {Field::kA, true, WholeInRange<3.0L, 20.0L>,
-     "\"a\" must be integer from 3 to 20 (corners quantity)"},
-    {Field::kC, true, InRange<0.5L, kKochRatioHigh>, "\"c\" must be real from 0.5 to 0.6"},
-    {Field::kN, true, InRange<1.0L, 8.0L>, "\"N\" must be integer from 1 to 8"},
+    {Field::kA, true, WholeInRange<3, 20>, "\"a\" must be integer from 3 to 20 (corners quantity)"},
+    {Field::kC, true, KochRatio, "\"c\" must be real from 0.5 to 0.6"},
+    {Field::kN, true, InRange<1, 8>, "\"N\" must be integer from 1 to 8"},
 };
 
 constexpr FieldRule kDragonCurveRules[] = {
-    {Field::kN, true, InRange<1.0L, 1000000.0L>, "\"N\" must be integer from 1 to 1000000"},
+    {Field::kN, true, InRange<1, 1000000>, "\"N\" must be integer from 1 to 1000000"},
 };
 
 std::span<const FieldRule> RulesFor(std::int32_t picture_type) {
