@@ -1,19 +1,21 @@
 #include <QApplication>
 
-#include "app/surface_view.h"
-#include "drawing/indicator.h"
-#include "generators/driver.h"
+#include "app/about_window.h"
+#include "app/main_window.h"
+#include "app/message_boxes.h"
 
 int main(int argc, char* argv[]) {
+  // Whole-number device pixel ratios only, so the picture is never resampled on screen.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication application(argc, argv);
+
   curvarium::ProgramState state;
-  curvarium::FormCreate(state);
-  state.area.DrawFrame();
-  state.area.ClearArea();
-  curvarium::DrawIndicator(state.surface, curvarium::kGreen);
-  curvarium::SurfaceView view(state.surface);
-  view.setWindowTitle("Curvarium");
-  view.move(85, 73);
-  view.show();
+  curvarium::QtMessageBoxes messages;
+  curvarium::TForm1 Form1(state, messages);
+  messages.set_owner(&Form1);
+  curvarium::TForm2 Form2(&Form1);
+  Form1.SetAboutWindow(&Form2);
+
+  Form1.show();
   return application.exec();
 }

@@ -1,0 +1,98 @@
+#include "app/about_pictures.h"
+
+#include <vector>
+
+#include "core/rounding.h"
+#include "core/trig.h"
+#include "drawing/client_surface.h"
+#include "drawing/colours.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr long double kPi = 3.14159265358979323846264338327950288L;
+constexpr long double kCentreX = 22.0L;
+constexpr long double kCentreY = 27.0L;
+
+struct Point {
+  long double x;
+  long double y;
+};
+
+QImage ToImage(const ClientSurface& surface) {
+  QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
+  for (int y = 0; y < surface.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < surface.width(); ++x) line[x] = 0xFF000000u | ToRgb(surface.GetPixel(x, y));
+  }
+  return image;
+}
+
+void LineTo(ClientSurface& surface, Point point) {
+  surface.LineTo(Round(point.x), Round(point.y));
+}
+
+// The Koch curve from a to b, `depth` times folded outwards.
+void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
+  if (depth == 0) {
+    points.push_back(b);
+    return;
+  }
+  const long double dx = (b.x - a.x) / 3.0L;
+  const long double dy = (b.y - a.y) / 3.0L;
+  const Point p1{a.x + dx, a.y + dy};
+  const Point p3{a.x + 2.0L * dx, a.y + 2.0L * dy};
+  // The peak: the middle third turned by -60 degrees.
+  const long double cos60 = 0.5L;
+  const long double sin60 = 0.86602540378443864676372317075293618L;
+  const Point p2{p1.x + dx * cos60 + dy * sin60, p1.y - dx * sin60 + dy * cos60};
+  KochSide(points, a, p1, depth - 1);
+  KochSide(points, p1, p2, depth - 1);
+  KochSide(points, p2, p3, depth - 1);
+  KochSide(points, p3, b, depth - 1);
+}
+
+}  // namespace
+
+QImage RosetteBadge() {
+  // Epicycloid of a rolling circle of radius 1 round a fixed circle of radius 5: five cusps,
+  // coloured red, green, blue in turn like the "In order" scheme.
+  constexpr long double kFixed = 5.0L;
+  constexpr long double kRolling = 1.0L;
+  constexpr long double kScale = 3.1L;
+  constexpr int kSteps = 240;
+  ClientSurface surface(kBadgeWidth, kBadgeHeight);
+  auto point = [&](int step) {
+    const long double t = 2.0L * kPi * step / kSteps;
+    const long double k = (kFixed + kRolling) / kRolling;
+    return Point{kCentreX + kScale * ((kFixed + kRolling) * Cosine(t) - kRolling * Cosine(k * t)),
+                 kCentreY + kScale * ((kFixed + kRolling) * Sine(t) - kRolling * Sine(k * t))};
+  };
+  const Point start = point(0);
+  surface.MoveTo(Round(start.x), Round(start.y));
+  for (int step = 1; step <= kSteps; ++step) {
+    surface.set_pen_colour(Palette[(step / 8) % 3 + 1]);
+    LineTo(surface, point(step));
+  }
+  return ToImage(surface);
+}
+
+QImage SnowflakeBadge() {
+  constexpr long double kRadius = 20.0L;
+  constexpr int kDepth = 3;
+  ClientSurface surface(kBadgeWidth, kBadgeHeight);
+  Point corners[3];
+  for (int i = 0; i < 3; ++i) {
+    const long double angle = -kPi / 2.0L + i * 2.0L * kPi / 3.0L;
+    corners[i] = {kCentreX + kRadius * Cosine(angle), kCentreY + 2.0L + kRadius * Sine(angle)};
+  }
+  std::vector<Point> points{corners[0]};
+  for (int i = 0; i < 3; ++i) KochSide(points, corners[i], corners[(i + 1) % 3], kDepth);
+  surface.set_pen_colour(kBlue);
+  surface.MoveTo(Round(points.front().x), Round(points.front().y));
+  for (std::size_t i = 1; i < points.size(); ++i) LineTo(surface, points[i]);
+  return ToImage(surface);
+}
+
+}  // namespace curvarium

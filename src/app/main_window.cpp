@@ -1,0 +1,315 @@
+#include "app/main_window.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QWindow>
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <functional>
+
+#include "app/about_pictures.h"
+#include "app/about_window.h"
+#include "app/fonts.h"
+#include "core/errors.h"
+#include "drawing/indicator.h"
+#include "generators/driver.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr int kWindowFont = 11;
+constexpr int kMainHelpContext = 1;
+constexpr int kParameterBHelpContext = 2;
+
+// How the parameter panel shows one label and edit box pair.
+enum class Pair { kShown, kHidden, kHiddenDisabled };
+
+struct PanelRow {
+  Pair a, b, c, d;
+  bool autoscale;  // Label8 reads "      autoscale", greyed, instead of "M="
+  Pair m, n;
+};
+
+constexpr Pair S = Pair::kShown;
+constexpr Pair H = Pair::kHidden;
+constexpr Pair X = Pair::kHiddenDisabled;
+
+// Indexed by picture type.
+constexpr std::array<PanelRow, kPictureTypeCount> kPanel = {{
+    {S, S, S, H, false, S, S},  // Hopalong
+    {H, H, H, H, false, S, H},  // CircleSquare
+    {H, H, H, H, true, H, S},   // Mandelbrot
+    {S, X, X, X, true, X, S},   // Graphtals
+    {S, S, S, S, true, H, S},   // Epicycloid
+    {S, S, S, S, true, H, S},   // Hypocycloid
+    {S, S, H, H, true, H, S},   // Corners
+    {S, X, S, X, true, X, S},   // Koch snowflake
+    {H, H, H, H, true, H, S},   // Dragon curve
+}};
+
+void Apply(Pair pair, QWidget* label, QWidget* box) {
+  for (QWidget* widget : {label, box}) {
+    if (widget == nullptr) continue;
+    widget->setVisible(pair == Pair::kShown);
+    widget->setEnabled(pair != Pair::kHiddenDisabled);
+  }
+}
+
+Colour ToColour(const QColor& colour) {
+  return static_cast<Colour>(colour.blue()) << 16 | static_cast<Colour>(colour.green()) << 8 |
+         static_cast<Colour>(colour.red());
+}
+
+// The surface as an image, every pixel repeated scale x scale times.
+QImage SurfaceImage(const ClientSurface& surface, int scale) {
+  QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
+  const std::vector<Colour>& pixels = surface.pixels();
+  for (int y = 0; y < surface.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const Colour* source = pixels.data() + static_cast<std::size_t>(y) * surface.width();
+    for (int x = 0; x < surface.width(); ++x) line[x] = 0xFF000000u | ToRgb(source[x]);
+  }
+  if (scale > 1) {
+    image = image.scaled(surface.width() * scale, surface.height() * scale, Qt::IgnoreAspectRatio,
+                         Qt::FastTransformation);
+  }
+  image.setDevicePixelRatio(scale);
+  return image;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, QRect place, int font) {
+  auto* button = new QPushButton(caption, parent);
+  button->setGeometry(place);
+  button->setFont(FormFont(font));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QRect place, int font) {
+  auto* label = new QLabel(caption, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setGeometry(place);
+  label->setFont(FormFont(font));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* text, QPoint place) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setGeometry(QRect(place, QSize(73, 28)));
+  edit->setFont(FormFont(16));
+  return edit;
+}
+
+ListBox* MakeList(QWidget* parent, const QStringList& items, QRect place) {
+  auto* list = new ListBox(items, parent);
+  list->setGeometry(place);
+  list->setFont(FormFont(13));
+  return list;
+}
+
+}  // namespace
+
+TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
+    : QWidget(parent), state_(state), messages_(messages), help_(messages) {
+  setWindowTitle("Curvarium");
+  setWindowIcon(QPixmap::fromImage(RosetteBadge()));
+  setFont(FormFont(kWindowFont));
+  setAutoFillBackground(true);
+  resize(kClientWidth, kClientHeight);
+  move(kLeft, kTop);
+
+  // Created in tab order.
+  Button1 = MakeButton(this, "Help", {424, 8, 121, 25}, 16);
+  Button2 = MakeButton(this, "About", {552, 8, 73, 25}, 16);
+  Button3 = MakeButton(this, kGenerateCaption, {456, 376, 89, 33}, 16);
+  Button4 = MakeButton(this, "Get Random Recommended Parameters", {424, 344, 201, 25}, kWindowFont);
+  ListBox1 = MakeList(this,
+                      {"Hopalong", "CircleSquare", "Mandelbrot", "Graphtals", "Epicycloid",
+                       "Hypocycloid", "Corners", "Koch snowflake", "Dragon curve"},
+                      {424, 88, 121, 121});
+  ListBox2 = MakeList(this, {"Groups", "In order", "Random", "Black", "Red", "Green", "Blue"},
+                      {552, 88, 73, 121});
+  Button6 = MakeButton(this, "Save", {552, 40, 73, 25}, 16);
+  aaa = MakeEdit(this, "1.0", {448, 240});
+  bbb = MakeEdit(this, "1.0", {448, 272});
+  ccc = MakeEdit(this, "1.0", {552, 240});
+  ddd = MakeEdit(this, "1.0", {552, 272});
+  mmm = MakeEdit(this, "1.0", {448, 304});
+  nnn = MakeEdit(this, "2000", {552, 304});
+  Button7 = MakeButton(this, "Clear", {544, 376, 49, 33}, 16);
+  QWidget* tab_order[] = {Button1, Button2, Button3, Button4, ListBox1, ListBox2, Button6,
+                          aaa,     bbb,     ccc,     ddd,     mmm,      nnn,      Button7};
+  for (std::size_t i = 1; i < std::size(tab_order); ++i) {
+    setTabOrder(tab_order[i - 1], tab_order[i]);
+  }
+
+  Label1 = MakeLabel(this, "Set your own parameters:", {432, 216, 181, 20}, 16);
+  Label2 = MakeLabel(this, "Choose type:", {432, 68, 79, 16}, 13);
+  Label3 = MakeLabel(this, "Choose color:", {544, 68, 83, 16}, 13);
+  Label4 = MakeLabel(this, "a=", {424, 240, 18, 20}, 16);
+  Label5 = MakeLabel(this, "b=", {424, 272, 18, 20}, 16);
+  Label6 = MakeLabel(this, "c=", {528, 240, 17, 20}, 16);
+  Label7 = MakeLabel(this, "d=", {528, 272, 18, 20}, 16);
+  Label8 = MakeLabel(this, "M=", {424, 304, 22, 20}, 16);
+  Label9 = MakeLabel(this, "N=", {528, 304, 20, 20}, 16);
+
+  auto on_click = [this](QPushButton* button, void (TForm1::*handler)()) {
+    connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(handler); });
+  };
+  on_click(Button1, &TForm1::Button1Click);
+  on_click(Button2, &TForm1::Button2Click);
+  on_click(Button3, &TForm1::Button3Click);
+  on_click(Button4, &TForm1::Button4Click);
+  on_click(Button6, &TForm1::Button6Click);
+  on_click(Button7, &TForm1::Button7Click);
+  connect(ListBox1, &ListBox::Click, this, [this] { Guarded(&TForm1::ListBox1Click); });
+
+  // The help key shows the help context of the control with the focus: the b box has its own,
+  // everything else shows the window's.
+  auto* help_key = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(help_key, &QShortcut::activated, this, [this] {
+    help_.ShowContext(focusWidget() == bbb ? kParameterBHelpContext : kMainHelpContext);
+  });
+
+  // Paint requests of the window system arrive at the platform window as expose events.
+  create();
+  windowHandle()->installEventFilter(this);
+
+  state_.view = this;
+  FormCreate(state_);
+}
+
+TForm1::~TForm1() {
+  if (state_.view == this) state_.view = nullptr;
+}
+
+template <typename Handler>
+void TForm1::Guarded(Handler handler) {
+  try {
+    std::invoke(handler, this);
+  } catch (const std::exception& error) {
+    messages_.Error(error.what());
+  }
+  update();
+}
+
+void TForm1::FormPaint() {
+  DrawIndicator(state_.surface, kGreen);
+  state_.area.DrawFrame();
+  state_.area.ClearArea();
+  if (ListBox1->ItemIndex() < 0) {
+    ListBox1->SetItemIndex(0);
+    Label7->hide();
+    ddd->hide();
+  }
+  if (ListBox2->ItemIndex() < 0) ListBox2->SetItemIndex(0);
+  state_.area.RestoreArea();
+}
+
+void TForm1::Button1Click() {
+  help_.ShowContext(kMainHelpContext);
+}
+
+void TForm1::Button2Click() {
+  if (about_ == nullptr) return;
+  about_->move(x() + 19, y() + 45);
+  about_->show();
+  about_->raise();
+  about_->activateWindow();
+}
+
+void TForm1::Button3Click() {
+  const ReadOutcome outcome = ReadParameters(Texts(), ListBox1->ItemIndex(), state_.params);
+  if (!outcome.accepted) {
+    messages_.Warning(outcome.warning);
+    return;
+  }
+  RunGeneration(state_, ListBox1->ItemIndex(), ListBox2->ItemIndex());
+}
+
+void TForm1::Button4Click() {
+  // The recommended-set handler is wired in separately.
+}
+
+void TForm1::Button6Click() {
+  // The save handler is wired in separately.
+}
+
+void TForm1::Button7Click() {
+  state_.area.ClearArea();
+}
+
+void TForm1::ListBox1Click() {
+  const int type = ListBox1->ItemIndex();
+  if (type < 0 || type >= kPictureTypeCount) return;
+  const PanelRow& row = kPanel[static_cast<std::size_t>(type)];
+  Apply(row.a, Label4, aaa);
+  Apply(row.b, Label5, bbb);
+  Apply(row.c, Label6, ccc);
+  Apply(row.d, Label7, ddd);
+  Label8->setText(row.autoscale ? kAutoscaleCaption : "M=");
+  Label8->setEnabled(!row.autoscale);
+  // The label sizes itself to its caption.
+  Label8->resize(std::max(Label8->sizeHint().width(), 1), Label8->height());
+  Apply(row.m, nullptr, mmm);
+  Apply(row.n, Label9, nnn);
+}
+
+EditTexts TForm1::Texts() const {
+  auto text = [](const QLineEdit* box) { return box->text().toLatin1().toStdString(); };
+  return {text(aaa), text(bbb), text(ccc), text(ddd), text(mmm), text(nnn)};
+}
+
+void TForm1::SetGenerateCaption(std::string_view caption) {
+  Button3->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TForm1::ShowBusyLookNow() {
+  Button3->repaint();
+  repaint();
+}
+
+void TForm1::SystemPaint() {
+  state_.surface.Fill(ToColour(palette().color(QPalette::Window)));
+  Guarded(&TForm1::FormPaint);
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  const int scale = std::max(1, qRound(devicePixelRatioF()));
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.drawImage(QPoint(0, 0), SurfaceImage(state_.surface, scale));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (windowHandle() != nullptr && windowHandle()->isExposed()) SystemPaint();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized)) {
+      SystemPaint();
+    }
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    SystemPaint();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace curvarium

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <string_view>
+
+#include "app/help_layer.h"
+#include "app/list_box.h"
+#include "app/message_boxes.h"
+#include "generators/program_state.h"
+#include "params/read_parameters.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace curvarium {
+
+class TForm2;
+
+// The main window Form1: the drawing area, painted from the off-screen client surface, the two
+// lists, the parameter panel and the buttons. It is the generation driver's view. Every handler
+// runs to completion without yielding to the event loop; a run-time error raised by a handler
+// ends it and is shown in the error box.
+class TForm1 : public QWidget, public DriverView {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 640;
+  static constexpr int kClientHeight = 420;
+  static constexpr int kLeft = 85;
+  static constexpr int kTop = 73;
+  static constexpr const char* kAutoscaleCaption = "      autoscale";
+
+  // Runs FormCreate on the program state, as the last step of creating the window.
+  TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The About window that "About" shows.
+  void SetAboutWindow(TForm2* about) { about_ = about; }
+
+  ProgramState& state() { return state_; }
+  MessageBoxes& messages() { return messages_; }
+  HelpLayer& help() { return help_; }
+
+  QPushButton* Button1;  // "Help"
+  QPushButton* Button2;  // "About"
+  QPushButton* Button3;  // "Generate!"
+  QPushButton* Button4;  // "Get Random Recommended Parameters"
+  QPushButton* Button6;  // "Save"
+  QPushButton* Button7;  // "Clear"
+  ListBox* ListBox1;     // picture types
+  ListBox* ListBox2;     // colour schemes
+  QLineEdit* aaa;
+  QLineEdit* bbb;
+  QLineEdit* ccc;
+  QLineEdit* ddd;
+  QLineEdit* mmm;
+  QLineEdit* nnn;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  QLabel* Label8;
+  QLabel* Label9;
+
+  // Handlers. They may raise RunError; the connections to the controls show it in the error box.
+  void FormPaint();
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button6Click();
+  void Button7Click();
+  void ListBox1Click();
+
+  // The six parameter texts as the boxes hold them, one byte per character.
+  EditTexts Texts() const;
+
+  // DriverView.
+  void SetGenerateCaption(std::string_view caption) override;
+  void ShowBusyLookNow() override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Runs a handler, shows a run-time error it raises in the error box, then shows the surface.
+  template <typename Handler>
+  void Guarded(Handler handler);
+  // The window system asks for the window's contents: the background is erased and FormPaint
+  // draws the rest.
+  void SystemPaint();
+
+  ProgramState& state_;
+  MessageBoxes& messages_;
+  HelpLayer help_;
+  TForm2* about_ = nullptr;
+};
+
+}  // namespace curvarium
