@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing/client_surface.h"
+#include "drawing/point_observer.h"
 
 namespace curvarium {
 
@@ -27,8 +28,12 @@ class DrawingArea {
     if (static_cast<std::uint32_t>(x) <= 400u && static_cast<std::uint32_t>(y) <= 400u) {
       surface_.SetPixel(x + kOffset, y + kOffset, colour);
       area_pixels_[static_cast<std::size_t>(x) * kSize + static_cast<std::size_t>(y)] = colour;
+      if (point_observer_) point_observer_->OnPoint(x, y, colour);
     }
   }
+
+  // Null by default; the observer is not owned and must outlive its use.
+  void set_point_observer(PointObserver* observer) { point_observer_ = observer; }
 
   // Pen line in area coordinates, unclipped and unrecorded; the end pixel is left out.
   void DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
@@ -51,6 +56,7 @@ class DrawingArea {
   ClientSurface& surface_;
   std::vector<Colour> area_pixels_;
   bool skip_restore_once_ = true;
+  PointObserver* point_observer_ = nullptr;
 };
 
 }  // namespace curvarium
