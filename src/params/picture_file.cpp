@@ -155,6 +155,10 @@ std::string SavePicture(const ClientSurface& surface, const fs::path& directory)
   return PictureFileName(number);
 }
 
+std::string EncodePicture(const ClientSurface& surface) {
+  return EncodeArea(surface).toStdString();
+}
+
 std::string SavedMessage(const std::string& file_name) {
   return "File " + file_name + " was saved!";
 }

@@ -96,10 +96,15 @@ std::optional<RecommendedPick> PickRecommendedSet(std::int32_t selected_type, Pa
   for (; index < kRecommendedRowCount; ++index) {
     if (of_type(RecommendedSets[index]) && usage_counts[index] == minimum && wanted-- == 0) break;
   }
-  const RecommendedSet& row = RecommendedSets[index];
+  const RecommendedPick pick = ApplyRecommendedRow(index + 1, params);
+  usage_counts[index] = static_cast<std::uint16_t>(usage_counts[index] + 1);
+  return pick;
+}
 
+RecommendedPick ApplyRecommendedRow(int row_number, ParameterSet& params) {
+  const RecommendedSet& row = RecommendedSets.at(static_cast<std::size_t>(row_number - 1));
   RecommendedPick pick;
-  pick.row = index + 1;
+  pick.row = row_number;
   params.ParamA = row.ParamA;
   pick.texts.a = FixedText(params.ParamA, 6, 2);
   params.ParamB = row.ParamB;
@@ -114,8 +119,6 @@ std::optional<RecommendedPick> PickRecommendedSet(std::int32_t selected_type, Pa
   pick.texts.n = std::to_string(params.ParamN);
   params.ColorScheme = Trunc(row.ColorScheme);
   pick.color_scheme = params.ColorScheme;
-
-  usage_counts[index] = static_cast<std::uint16_t>(usage_counts[index] + 1);
   return pick;
 }
 

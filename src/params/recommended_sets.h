@@ -40,6 +40,12 @@ struct RecommendedPick {
   std::int32_t color_scheme = 0;  // the item to select in the colour list
 };
 
+// Copies row `row_number` (1 to 38) of RecommendedSets into params (ParamA .. ParamN and
+// ColorScheme) as "Get Random Recommended Parameters" does, and returns it with the texts the
+// boxes then show and the scheme to select. PictureType, the usage counters and the random
+// source are left alone.
+RecommendedPick ApplyRecommendedRow(int row_number, ParameterSet& params);
+
 // "Get Random Recommended Parameters": reseeds the random source from the clock, draws
 // k = Random(255) + 1 and sets PictureType to selected_type; then takes, among the rows of that
 // type whose usage counter is the least, number (k - 1) mod m in table order, copies it into
