@@ -1,5 +1,6 @@
 #include "generators/mandelbrot.h"
 
+#include <array>
 #include <vector>
 
 #include "generators/driver.h"
@@ -26,6 +27,73 @@ constexpr long double kEscapeBound = 2.0L;
 
 // The result of one grid point as the plotting pass needs it: -1 for white, otherwise j.
 constexpr std::int32_t kWhitePoint = -1;
+
+// Orbits computed side by side in one loop. One orbit is a chain of dependent steps whose
+// latency (an 80-bit product, a sum, a Real6 store through memory) leaves the processor idle
+// most of the time; four independent chains fill it.
+constexpr int kLanes = 4;
+
+// The orbits of the points of grid row r, written to results[q - kFirstColumn] as j or
+// kWhitePoint. The same steps as IterateMandelbrot, with two differences of form only: a lane
+// takes the next point of the row as soon as its orbit ends, and the escape test compares the
+// 80-bit sum with kEscapeSum instead of storing it first.
+void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
+  struct Lane {
+    Real6 p_im, z_re, z_im, w_re, w_im;
+    std::int32_t j = 0;
+    std::int32_t steps = 0;
+    std::int32_t q = 0;
+    bool busy = false;
+  };
+  const Real6 p_re(static_cast<long double>(r) * kMandelbrotStep);
+  std::int32_t next_q = kFirstColumn;
+  const auto start = [&](Lane& lane) {
+    lane.busy = next_q <= kLastColumn;
+    if (!lane.busy) return;
+    lane.q = next_q++;
+    lane.p_im = Real6(static_cast<long double>(lane.q) * kMandelbrotStep);
+    lane.z_re = Real6(0.0L);
+    lane.z_im = Real6(0.0L);
+    lane.w_re = Real6(1.0L);
+    lane.w_im = Real6(1.0L);
+    lane.j = 0;
+    lane.steps = 0;
+  };
+
+  std::array<Lane, kLanes> lanes;
+  int busy = 0;
+  for (Lane& lane : lanes) {
+    start(lane);
+    busy += lane.busy;
+  }
+  while (busy > 0) {
+    for (Lane& lane : lanes) {
+      if (!lane.busy) continue;
+      bool ended = lane.steps >= n;
+      if (!ended) {
+        const Real6 n_re(p_re + (lane.z_re * lane.z_re - lane.z_im * lane.z_im));
+        const Real6 n_im(lane.p_im + lane.z_im * (2.0L * lane.z_re));
+        lane.z_re = n_re;
+        lane.z_im = n_im;
+        ++lane.steps;
+        if (lane.z_re == lane.w_re && lane.z_im == lane.w_im) {
+          ended = true;
+        } else if (lane.z_re * lane.z_re + lane.z_im * lane.z_im >= kEscapeSum) {
+          ended = true;
+        } else {
+          lane.w_re = lane.z_re;
+          lane.w_im = lane.z_im;
+          ++lane.j;
+        }
+      }
+      if (!ended) continue;
+      const bool escaped = lane.j < n && (lane.w_re != lane.z_re || lane.w_im != lane.z_im);
+      results[lane.q - kFirstColumn] = escaped ? kWhitePoint : lane.j;
+      start(lane);
+      busy -= !lane.busy;
+    }
+  }
+}
 
 }  // namespace
 
@@ -62,14 +130,7 @@ void DrawMandelbrot(ProgramState& state, unsigned workers) {
   ForEachRowInParallel(
       kRows,
       [&](int row) {
-        const std::int32_t r = kFirstRow + row;
-        const Real6 p_re(static_cast<long double>(r) * kMandelbrotStep);
-        std::int32_t* out = &results[static_cast<std::size_t>(row) * kColumns];
-        for (std::int32_t q = kFirstColumn; q <= kLastColumn; ++q) {
-          const Real6 p_im(static_cast<long double>(q) * kMandelbrotStep);
-          const MandelbrotOrbit orbit = IterateMandelbrot(p_re, p_im, n);
-          *out++ = orbit.escaped ? kWhitePoint : orbit.j;
-        }
+        IterateRow(kFirstRow + row, n, &results[static_cast<std::size_t>(row) * kColumns]);
       },
       workers);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "generators/driver.h"
 #include "generators/generators.h"
 #include "reference_picture.h"
@@ -48,6 +50,15 @@ TEST(MandelbrotTest, OrbitsEndAtTheFixedPointTheEscapeOrAfterNSteps) {
   }
 }
 
+// The picture's row loop tests the escape on the 80-bit sum against kEscapeSum instead of
+// storing it; that is the same test only if kEscapeSum is the smallest sum stored above 2.
+TEST(MandelbrotTest, EscapeSumIsTheSmallestValueStoredAboveTwo) {
+  const long double below = std::nextafter(kEscapeSum, 0.0L);
+  EXPECT_EQ(static_cast<long double>(Real6(below)), 2.0L);
+  EXPECT_GT(Real6(kEscapeSum), 2.0L);
+  EXPECT_EQ(static_cast<long double>(Real6(std::nextafter(2.0L, 0.0L))), 2.0L);
+}
+
 // The worked points as drawn with N = 20: escaped points white in every scheme, the origin's
 // fixed point PickColor(1, 20), the bounded orbit of -1 PickColor(20, 20), which under "Groups"
 // is the colour value 3. The band outside area x and y 40 to 360 keeps what it showed.
@@ -77,8 +88,9 @@ TEST(MandelbrotTest, PictureColoursAndItsSquareInTheArea) {
   }
 }
 
-// One point at a time: compute, pick the colour, plot, in row order. Under "Random" every
-// point that is not white draws a number, so the sequence of draws must follow the plotting.
+// One point at a time, as the steps are written: compute, pick the colour, plot, in row order.
+// Under "Random" every point that is not white draws a number, so the sequence of draws must
+// follow the plotting.
 void DrawPointByPoint(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   for (std::int32_t r = -240; r <= 80; ++r) {
@@ -96,7 +108,7 @@ TEST(MandelbrotTest, ParallelPictureEqualsThePointByPointLoop) {
   for (const std::int32_t scheme : {kSchemeRandom, kSchemeGroups}) {
     SCOPED_TRACE(scheme);
     FreshProgram sequential;
-    sequential.state.params.ParamN = 30;
+    sequential.state.params.ParamN = 100;
     sequential.state.params.ColorScheme = scheme;
     sequential.state.random.set_seed(4242);
     DrawPointByPoint(sequential.state);
@@ -104,7 +116,7 @@ TEST(MandelbrotTest, ParallelPictureEqualsThePointByPointLoop) {
 
     for (const unsigned workers : {0u, 2u, 5u}) {
       FreshProgram parallel;
-      parallel.state.params.ParamN = 30;
+      parallel.state.params.ParamN = 100;
       parallel.state.params.ColorScheme = scheme;
       parallel.state.random.set_seed(4242);
       DrawMandelbrot(parallel.state, workers);
