@@ -43,10 +43,10 @@ void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
   const long double dy = (b.y - a.y) / 3.0L;
   const Point p1{a.x + dx, a.y + dy};
   const Point p3{a.x + 2.0L * dx, a.y + 2.0L * dy};
-  // The peak: the middle third turned by -60 degrees.
+  // The peak: the middle third turned by 60 degrees, away from the figure's inside.
   const long double cos60 = 0.5L;
   const long double sin60 = 0.86602540378443864676372317075293618L;
-  const Point p2{p1.x + dx * cos60 + dy * sin60, p1.y - dx * sin60 + dy * cos60};
+  const Point p2{p1.x + dx * cos60 - dy * sin60, p1.y + dx * sin60 + dy * cos60};
   KochSide(points, a, p1, depth - 1);
   KochSide(points, p1, p2, depth - 1);
   KochSide(points, p2, p3, depth - 1);
@@ -56,18 +56,20 @@ void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
 }  // namespace
 
 QImage RosetteBadge() {
-  // Epicycloid of a rolling circle of radius 1 round a fixed circle of radius 5: five cusps,
-  // coloured red, green, blue in turn like the "In order" scheme.
+  // A pen at twice the radius of a circle of radius 1 rolling round a fixed circle of radius 5:
+  // five loops, coloured red, green, blue in turn like the "In order" scheme.
   constexpr long double kFixed = 5.0L;
   constexpr long double kRolling = 1.0L;
-  constexpr long double kScale = 3.1L;
+  constexpr long double kPen = 2.0L;
+  constexpr long double kScale = 2.6L;
   constexpr int kSteps = 240;
   ClientSurface surface(kBadgeWidth, kBadgeHeight);
   auto point = [&](int step) {
     const long double t = 2.0L * kPi * step / kSteps;
     const long double k = (kFixed + kRolling) / kRolling;
-    return Point{kCentreX + kScale * ((kFixed + kRolling) * Cosine(t) - kRolling * Cosine(k * t)),
-                 kCentreY + kScale * ((kFixed + kRolling) * Sine(t) - kRolling * Sine(k * t))};
+    return Point{
+        kCentreX + kScale * ((kFixed + kRolling) * Cosine(t) - kPen * kRolling * Cosine(k * t)),
+        kCentreY + kScale * ((kFixed + kRolling) * Sine(t) - kPen * kRolling * Sine(k * t))};
   };
   const Point start = point(0);
   surface.MoveTo(Round(start.x), Round(start.y));
@@ -79,7 +81,7 @@ QImage RosetteBadge() {
 }
 
 QImage SnowflakeBadge() {
-  constexpr long double kRadius = 20.0L;
+  constexpr long double kRadius = 21.0L;
   constexpr int kDepth = 3;
   ClientSurface surface(kBadgeWidth, kBadgeHeight);
   Point corners[3];

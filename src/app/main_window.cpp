@@ -96,8 +96,10 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, QRect place, int f
 QLabel* MakeLabel(QWidget* parent, const char* caption, QRect place, int font) {
   auto* label = new QLabel(caption, parent);
   label->setTextFormat(Qt::PlainText);
-  label->setGeometry(place);
   label->setFont(FormFont(font));
+  // Labels size themselves to their captions; the form's sizes are the least they take.
+  place.setWidth(std::max(place.width(), label->sizeHint().width()));
+  label->setGeometry(place);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   return label;
 }
