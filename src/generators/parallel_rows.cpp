@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,13 @@ void ForEachRowInParallel(int count, const std::function<void(int)>& row, unsign
 
   std::vector<std::jthread> threads;
   threads.reserve(workers - 1);
-  for (unsigned t = 1; t < workers; ++t) threads.emplace_back(work);
+  for (unsigned t = 1; t < workers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running and this one share the rows
+    }
+  }
   work();
   threads.clear();  // joins
   if (failure) std::rethrow_exception(failure);
