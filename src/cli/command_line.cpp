@@ -1,0 +1,203 @@
+#include "cli/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "cli/picture_files.h"
+#include "cli/picture_names.h"
+#include "cli/render.h"
+#include "params/recommended_sets.h"
+
+namespace curvarium {
+
+namespace {
+
+// An unsigned decimal number without sign, blanks or anything after it.
+template <typename Number>
+std::optional<Number> ParseDecimal(std::string_view text) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::string JoinedCommandNames(std::span<const std::string_view> items) {
+  std::string joined;
+  for (const std::string_view item : items) {
+    if (!joined.empty()) joined += ", ";
+    joined += CommandName(item);
+  }
+  return joined;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::string> args) : args_(args) {}
+
+  ParsedCommandLine Parse() {
+    CommandLine command;
+    bool picture_options = false;
+    bool gallery = false;
+    bool output_given = false;
+    while (next_ < args_.size()) {
+      const std::string arg = args_[next_++];
+      std::string name = arg;
+      std::optional<std::string> attached;
+      if (arg.starts_with("--")) {
+        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
+          name = arg.substr(0, equals);
+          attached = arg.substr(equals + 1);
+        }
+      }
+
+      if (name == "--help" || name == "-h") {
+        command.action = CommandLine::Action::kHelp;
+        return {command, ""};
+      }
+      if (name == "--version") {
+        command.action = CommandLine::Action::kVersion;
+        return {command, ""};
+      }
+
+      if (EditBox(command.picture.texts, name)) {
+        *EditBox(command.picture.texts, name) = Value(name, attached);
+        picture_options = true;
+      } else if (name == "--type") {
+        const std::string value = Value(name, attached);
+        const auto type = FindPictureType(value);
+        if (!type && error_.empty()) {
+          error_ = "unknown picture type '" + value + "': give 0 to 8 or one of " +
+                   JoinedCommandNames(kPictureTypeNames);
+        }
+        command.picture.picture_type = type;
+        picture_options = true;
+      } else if (name == "--scheme") {
+        const std::string value = Value(name, attached);
+        const auto scheme = FindColourScheme(value);
+        if (!scheme && error_.empty()) {
+          error_ = "unknown colour scheme '" + value + "': give 0 to 6 or one of " +
+                   JoinedCommandNames(kColourSchemeNames);
+        }
+        command.picture.color_scheme = scheme.value_or(kSchemeGroups);
+        picture_options = true;
+      } else if (name == "--row") {
+        const std::string value = Value(name, attached);
+        const auto row = ParseDecimal<int>(value);
+        if (row && *row >= 1 && *row <= kRecommendedRowCount) {
+          command.picture = RequestForRow(*row);
+        } else if (error_.empty()) {
+          error_ = "unknown recommended set '" + value + "': give 1 to 38";
+        }
+        picture_options = true;
+      } else if (name == "--seed") {
+        const std::string value = Value(name, attached);
+        command.seed = ParseDecimal<std::uint32_t>(value);
+        if (!command.seed && error_.empty()) {
+          error_ = "bad seed '" + value + "': give a whole number from 0 to 4294967295";
+        }
+      } else if (name == "-o") {
+        command.output = Value(name, attached);
+        output_given = true;
+      } else if (name == "--gallery") {
+        command.output = Value(name, attached);
+        gallery = true;
+      } else if (error_.empty()) {
+        error_ = arg.starts_with("-") ? "unknown option '" + arg + "'"
+                                      : "unexpected argument '" + arg + "'";
+      }
+    }
+    if (!error_.empty()) return {std::nullopt, error_};
+
+    if (gallery) {
+      if (output_given || picture_options) {
+        return {std::nullopt, "--gallery takes no other option than --seed"};
+      }
+      if (!command.output.ends_with(".png") && !command.output.ends_with(".PNG")) {
+        return {std::nullopt, "the gallery is written as PNG: give a file name ending in .png"};
+      }
+      command.action = CommandLine::Action::kGallery;
+      if (!command.seed) command.seed = 1;
+      return {command, ""};
+    }
+    if (!command.picture.picture_type) {
+      return {std::nullopt, "no picture type: give --type or --row"};
+    }
+    if (!output_given || command.output.empty()) {
+      return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png or FILE.svg"};
+    }
+    if (!FormatOfFileName(command.output)) {
+      return {std::nullopt, "unknown picture format of '" + command.output +
+                                "': give a file name ending in .bmp, .png or .svg"};
+    }
+    return {command, ""};
+  }
+
+ private:
+  static std::string* EditBox(EditTexts& texts, const std::string& name) {
+    if (name == "-a") return &texts.a;
+    if (name == "-b") return &texts.b;
+    if (name == "-c") return &texts.c;
+    if (name == "-d") return &texts.d;
+    if (name == "-M") return &texts.m;
+    if (name == "-N") return &texts.n;
+    return nullptr;
+  }
+
+  // The option's value: after "=" for a long option, otherwise the next argument whatever it
+  // looks like, so "-a -1.5" gives a the text "-1.5".
+  std::string Value(const std::string& name, const std::optional<std::string>& attached) {
+    if (attached) return *attached;
+    if (next_ < args_.size()) return args_[next_++];
+    if (error_.empty()) error_ = "option " + name + " needs a value";
+    return "";
+  }
+
+  std::span<const std::string> args_;
+  std::size_t next_ = 0;
+  std::string error_;
+};
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
+  return Parser(args).Parse();
+}
+
+std::string UsageText() {
+  return "Usage: curvarium-render (--type T | --row R) [options] -o FILE\n"
+         "       curvarium-render --gallery FILE.png [--seed S]\n"
+         "\n"
+         "Draws one Curvarium picture without a window, pixel for pixel as the window draws it\n"
+         "from a fresh start, and writes the 401 x 401 drawing area to FILE.\n"
+         "\n"
+         "  --type T      picture type: 0 to 8 or " +
+         JoinedCommandNames(kPictureTypeNames) +
+         "\n"
+         "  --scheme S    colour scheme: 0 to 6 or " +
+         JoinedCommandNames(kColourSchemeNames) +
+         " (default groups)\n"
+         "  -a TEXT, -b TEXT, -c TEXT, -d TEXT, -M TEXT, -N TEXT\n"
+         "                the texts of the parameter boxes, taken exactly as typed, blanks\n"
+         "                included (default \"1.0\", and \"2000\" for N)\n"
+         "  --row R       recommended set R (1 to 38): its type, its scheme and the texts that\n"
+         "                \"Get Random Recommended Parameters\" shows for it; options after it\n"
+         "                override them\n"
+         "  --seed S      every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
+         "                random pictures repeat; without it the time of day is used\n"
+         "  -o FILE       FILE.bmp (24-bit), FILE.png or FILE.svg (the drawing as vectors); PNG\n"
+         "                and SVG carry the line that \"Save\" appends to examples.txt\n"
+         "  --gallery FILE.png\n"
+         "                every recommended set on one captioned contact sheet (seed 1 unless\n"
+         "                --seed is given)\n"
+         "  --help        this text\n"
+         "  --version     the version\n"
+         "\n"
+         "Exit status: 0 drawn and written; 1 bad usage or a file error; 2 parameters rejected\n"
+         "(the warning on standard error, nothing written); 3 an arithmetic error (its text on\n"
+         "standard error; the picture drawn until then is still written, but nothing when the\n"
+         "error came while reading the parameters).\n";
+}
+
+}  // namespace curvarium

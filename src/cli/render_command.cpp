@@ -1,0 +1,105 @@
+#include "cli/render_command.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "cli/command_line.h"
+#include "cli/gallery.h"
+#include "cli/picture_files.h"
+#include "cli/render.h"
+#include "cli/svg_recorder.h"
+#include "params/example_log.h"
+#include "params/picture_file.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr const char* kProgramName = "curvarium-render";
+
+// The warning box starts a new line at every CR; a terminal needs line feeds.
+std::string WithLineFeeds(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
+
+int RenderPicture(const CommandLine& command, std::ostream& err) {
+  const PictureFormat format = *FormatOfFileName(command.output);
+  ProgramState state(RenderClock(command.seed));
+  StartLikeTheWindow(state);
+  // Only what the generator draws is recorded, not the window's own first paint.
+  std::optional<SvgRecorder> recorder;
+  if (format == PictureFormat::kSvg) recorder.emplace(state);
+
+  const DrawOutcome outcome = DrawPicture(state, command.picture);
+  switch (outcome.result) {
+    case DrawOutcome::Result::kRejected:
+      err << WithLineFeeds(outcome.message) << '\n';
+      return kExitRejected;
+    case DrawOutcome::Result::kReadError:
+      err << outcome.message << '\n';
+      return kExitArithmetic;
+    case DrawOutcome::Result::kGeneratorError:
+      err << outcome.message << '\n';
+      break;
+    case DrawOutcome::Result::kDrawn:
+      break;
+  }
+
+  // The line "Save" would append to the examples log, so the file tells how it was made.
+  const std::string log_line = ExampleLogLine(state.params);
+  std::string bytes;
+  switch (format) {
+    case PictureFormat::kBmp:
+      bytes = EncodePicture(state.surface);
+      break;
+    case PictureFormat::kPng:
+      bytes = EncodePng(AreaImage(state.surface), log_line);
+      break;
+    case PictureFormat::kSvg:
+      bytes = recorder->Document(log_line);
+      break;
+  }
+  WriteOutputFile(command.output, bytes);
+  return outcome.result == DrawOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
+}
+
+int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
+  const std::uint32_t seed = command.seed.value_or(1);
+  const Gallery gallery = RenderGallery(seed);
+  for (const std::string& error : gallery.errors) err << error << '\n';
+  WriteOutputFile(command.output, EncodePng(gallery.sheet, "Recommended sets 1 to 38, seed " +
+                                                               std::to_string(seed)));
+  return gallery.errors.empty() ? kExitWritten : kExitArithmetic;
+}
+
+}  // namespace
+
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.command) {
+    err << kProgramName << ": " << parsed.error << "\n\n" << UsageText();
+    return kExitUsageOrFile;
+  }
+  const CommandLine& command = *parsed.command;
+  try {
+    switch (command.action) {
+      case CommandLine::Action::kHelp:
+        out << UsageText();
+        return kExitWritten;
+      case CommandLine::Action::kVersion:
+        out << kProgramName << ' ' << CURVARIUM_VERSION << '\n';
+        return kExitWritten;
+      case CommandLine::Action::kGallery:
+        return RenderGalleryFile(command, err);
+      case CommandLine::Action::kRender:
+        return RenderPicture(command, err);
+    }
+  } catch (const std::exception& error) {
+    err << kProgramName << ": " << error.what() << '\n';
+  }
+  return kExitUsageOrFile;
+}
+
+}  // namespace curvarium

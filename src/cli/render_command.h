@@ -1,0 +1,19 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace curvarium {
+
+// Exit statuses of curvarium-render.
+inline constexpr int kExitWritten = 0;
+inline constexpr int kExitUsageOrFile = 1;
+inline constexpr int kExitRejected = 2;
+inline constexpr int kExitArithmetic = 3;
+
+// The whole command on the arguments after the program name: parses them, draws, writes the
+// file and reports on `out` and `err`. Returns the exit status.
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace curvarium

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "drawing/line_observer.h"
+#include "drawing/point_observer.h"
+#include "generators/program_state.h"
+
+namespace curvarium {
+
+// Records what is drawn on a program's surface while it lives, as SVG elements in drawing
+// order and in area coordinates: each pen line a <line> through the centres of its end pixels
+// (lines reaching outside the area are kept; the view box clips them), each plotted point a
+// 1 x 1 <rect>.
+class SvgRecorder : public LineObserver, public PointObserver {
+ public:
+  explicit SvgRecorder(ProgramState& state);
+  ~SvgRecorder() override;
+  SvgRecorder(const SvgRecorder&) = delete;
+  SvgRecorder& operator=(const SvgRecorder&) = delete;
+
+  void OnLine(int x0, int y0, int x1, int y1, Colour colour) override;
+  void OnPoint(std::int32_t x, std::int32_t y, Colour colour) override;
+
+  // The whole document: a white 401 x 401 canvas, `description` in its <desc>, then the
+  // recorded elements.
+  std::string Document(std::string_view description) const;
+
+ private:
+  ProgramState& state_;
+  std::string elements_;
+};
+
+}  // namespace curvarium

@@ -1,0 +1,161 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "cli/picture_names.h"
+
+namespace curvarium {
+namespace {
+
+ParsedCommandLine Parse(const std::vector<std::string>& args) {
+  return ParseCommandLine(args);
+}
+
+// Texts in the order a, b, c, d, M, N.
+std::vector<std::string> TextsOf(const EditTexts& texts) {
+  return {texts.a, texts.b, texts.c, texts.d, texts.m, texts.n};
+}
+
+TEST(CommandLineTest, RowFillsTypeSchemeAndBoxesAsDisplayedAndLaterOptionsOverride) {
+  struct Case {
+    std::vector<std::string> args;
+    std::int32_t type;
+    std::int32_t scheme;
+    std::vector<std::string> texts;
+    int row;
+  };
+  const Case cases[] = {
+      // b = 0.001 shows as 0.00; M takes 6 decimals in 10 characters.
+      {{"--row", "5"}, 0, 0, {"  6.00", "  0.00", "  5.00", "  1.00", "  0.850000", "20000"}, 5},
+      {{"--row", "24"}, 5, 1, {"145.00", " 61.00", "  1.00", "  7.00", "  0.000001", "145"}, 24},
+      {{"--row", "38"}, 8, 6, {"  3.00", "  1.00", "  0.50", "  1.00", "  1.000000", "200000"}, 38},
+      {{"--row", "8"}, 1, 5, {"  1.00", "  1.00", "  1.00", "  1.00", "  0.000100", "2000"}, 8},
+      {{"--row", "5", "-b", "0.001", "--scheme", "red"},
+       0,
+       4,
+       {"  6.00", "0.001", "  5.00", "  1.00", "  0.850000", "20000"},
+       5},
+      // Options before the row are overwritten by it, as the button overwrites the boxes.
+      {{"-b", "7", "--scheme", "blue", "--type", "1", "--row", "5"},
+       0,
+       0,
+       {"  6.00", "  0.00", "  5.00", "  1.00", "  0.850000", "20000"},
+       5},
+      {{"--row", "14", "--type", "mandelbrot", "--row=12"},
+       2,
+       0,
+       {"  1.00", "  1.00", "  1.00", "  1.00", "  0.000001", "100"},
+       12},
+      // The window's initial texts when nothing is typed.
+      {{"--type", "corners"}, 6, 0, {"1.0", "1.0", "1.0", "1.0", "1.0", "2000"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", "x.png"});
+    const ParsedCommandLine parsed = Parse(args);
+    ASSERT_TRUE(parsed.command) << parsed.error;
+    const PictureRequest& picture = parsed.command->picture;
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(picture.picture_type, c.type);
+    EXPECT_EQ(picture.color_scheme, c.scheme);
+    EXPECT_EQ(TextsOf(picture.texts), c.texts);
+    EXPECT_EQ(picture.row, c.row);
+  }
+}
+
+TEST(CommandLineTest, TypesAndSchemesByIndexOrName) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> type;
+    std::optional<std::int32_t> scheme;
+  };
+  const Case cases[] = {
+      {"0", 0, 0},
+      {"6", 6, 6},
+      {"8", 8, std::nullopt},
+      {"9", std::nullopt, std::nullopt},
+      {"10", std::nullopt, std::nullopt},
+      {"-1", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"hopalong", 0, std::nullopt},
+      {"circlesquare", 1, std::nullopt},
+      {"kochsnowflake", 7, std::nullopt},
+      {"KochSnowflake", 7, std::nullopt},
+      {"koch snowflake", std::nullopt, std::nullopt},
+      {"dragoncurve", 8, std::nullopt},
+      {"dragon", std::nullopt, std::nullopt},
+      {"inorder", std::nullopt, 1},
+      {"In order", std::nullopt, std::nullopt},
+      {"random", std::nullopt, 2},
+      {"blue", std::nullopt, 6},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindPictureType(c.text), c.type) << c.text;
+    EXPECT_EQ(FindColourScheme(c.text), c.scheme) << c.text;
+  }
+}
+
+TEST(CommandLineTest, TextsAreTakenExactlyAsTyped) {
+  const ParsedCommandLine parsed =
+      Parse({"--type=3", "-a", "-1.5", "-b", " 2", "-c", "", "-d", "1,5", "-M", "--row", "-N",
+             "$3E8", "--seed=4294967295", "-o", "out.SVG"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  const CommandLine& command = *parsed.command;
+  EXPECT_EQ(command.picture.picture_type, 3);
+  EXPECT_EQ(TextsOf(command.picture.texts),
+            (std::vector<std::string>{"-1.5", " 2", "", "1,5", "--row", "$3E8"}));
+  EXPECT_EQ(command.picture.row, 0);
+  EXPECT_EQ(command.seed, 4294967295u);
+  EXPECT_EQ(command.output, "out.SVG");
+  EXPECT_EQ(command.action, CommandLine::Action::kRender);
+}
+
+TEST(CommandLineTest, GalleryDrawsWithSeedOneUnlessToldOtherwise) {
+  ParsedCommandLine parsed = Parse({"--gallery", "docs/gallery.png"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  EXPECT_EQ(parsed.command->action, CommandLine::Action::kGallery);
+  EXPECT_EQ(parsed.command->output, "docs/gallery.png");
+  EXPECT_EQ(parsed.command->seed, 1u);
+  parsed = Parse({"--seed", "0", "--gallery", "g.png"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  EXPECT_EQ(parsed.command->seed, 0u);
+}
+
+TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a part of the message
+  };
+  const Case cases[] = {
+      {{}, "no picture type"},
+      {{"-o", "x.png"}, "no picture type"},
+      {{"--type", "0"}, "no output file"},
+      {{"--type", "0", "-o", "x.gif"}, "unknown picture format of 'x.gif'"},
+      {{"--type", "0", "-o", ".png.txt"}, "unknown picture format"},
+      {{"--type", "0", "-o"}, "option -o needs a value"},
+      {{"--type", "0", "-o", "x.png", "-a"}, "option -a needs a value"},
+      {{"--type", "9", "-o", "x.png"}, "unknown picture type '9'"},
+      {{"--type", "0", "--scheme", "purple", "-o", "x.png"}, "unknown colour scheme 'purple'"},
+      {{"--row", "0", "-o", "x.png"}, "unknown recommended set '0'"},
+      {{"--row", "39", "-o", "x.png"}, "unknown recommended set '39'"},
+      {{"--row", "+5", "-o", "x.png"}, "unknown recommended set '+5'"},
+      {{"--seed", "-1", "--type", "0", "-o", "x.png"}, "bad seed '-1'"},
+      {{"--seed", "4294967296", "--type", "0", "-o", "x.png"}, "bad seed"},
+      {{"--type", "0", "-m", "5", "-o", "x.png"}, "unknown option '-m'"},
+      {{"--type", "0", "x.png"}, "unexpected argument 'x.png'"},
+      {{"--gallery", "g.png", "-o", "x.png"}, "--gallery takes no other option"},
+      {{"--gallery", "g.png", "--row", "3"}, "--gallery takes no other option"},
+      {{"--gallery", "g.svg"}, "PNG"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = Parse(c.args);
+    EXPECT_FALSE(parsed.command) << ::testing::PrintToString(c.args);
+    EXPECT_NE(parsed.error.find(c.error), std::string::npos)
+        << ::testing::PrintToString(c.args) << ": " << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace curvarium

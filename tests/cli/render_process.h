@@ -1,0 +1,85 @@
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "params/scratch_directory.h"
+#include "reference_picture.h"
+
+namespace curvarium {
+
+struct ProcessResult {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the built curvarium-render with `args` in `directory`, capturing both outputs.
+inline ProcessResult RunRender(const std::vector<std::string>& args,
+                               const std::filesystem::path& directory) {
+  const std::filesystem::path out_path = directory / ".stdout";
+  const std::filesystem::path err_path = directory / ".stderr";
+  std::vector<std::string> words{CURVARIUM_RENDER};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  ProcessResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << argv[0];
+    return result;
+  }
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+  result.out = ReadBytes(out_path);
+  result.err = ReadBytes(err_path);
+  std::filesystem::remove(out_path);
+  std::filesystem::remove(err_path);
+  return result;
+}
+
+// A picture file's pixels in area form (empty when it cannot be read or is not 401 x 401).
+inline AreaPicture DecodeArea(const QImage& image) {
+  AreaPicture picture;
+  if (image.isNull() || image.width() != 401 || image.height() != 401) return picture;
+  picture.pixels.resize(401 * 401);
+  for (int y = 0; y < 401; ++y) {
+    for (int x = 0; x < 401; ++x) {
+      const QRgb rgb = image.pixel(x, y);
+      picture.pixels[static_cast<std::size_t>(y) * 401 + x] =
+          (static_cast<Colour>(qBlue(rgb)) << 16) | (static_cast<Colour>(qGreen(rgb)) << 8) |
+          static_cast<Colour>(qRed(rgb));
+    }
+  }
+  return picture;
+}
+
+inline AreaPicture DecodeArea(const std::filesystem::path& path) {
+  return DecodeArea(QImage(QString::fromStdString(path.string())));
+}
+
+// The text a PNG file carries under `key` ("" when there is none or its chunk is damaged).
+inline std::string PngText(const std::filesystem::path& path, const char* key) {
+  return QImage(QString::fromStdString(path.string())).text(key).toStdString();
+}
+
+}  // namespace curvarium
