@@ -18,7 +18,10 @@ inline std::int32_t Round(long double value) {
 
 // Toward zero into a 32-bit integer; out of range raises "Invalid floating point operation".
 inline std::int32_t Trunc(long double value) {
-  const long long cut = __builtin_llrintl(__builtin_truncl(value));
+  // fisttp truncates whatever the rounding mode, without switching the x87 control word;
+  // it stores 0x8000... for NaN and |x| >= 2^63.
+  long long cut;
+  asm("fisttpll %0" : "=m"(cut) : "t"(value) : "st");
   if (cut < INT32_MIN || cut > INT32_MAX) ThrowInvalidOperation();
   return static_cast<std::int32_t>(cut);
 }

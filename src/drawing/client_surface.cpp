@@ -12,8 +12,9 @@ void ClientSurface::Fill(Colour colour) { std::fill(pixels_.begin(), pixels_.end
 
 // Bresenham stepping along the major axis (x when |dx| >= |dy|). Step i of the major axis sits
 // at minor offset round(i * minor / major), an exact half staying on the start side: that is
-// floor((2 * i * minor + major - 1) / (2 * major)). Computing each step from that closed form
-// lets the loop start and stop at the surface's edges, so far-away end points cost nothing.
+// floor((2 * i * minor + major - 1) / (2 * major)). Starting from that closed form at the first
+// step inside the surface lets the loop start and stop at the surface's edges, so far-away end
+// points cost nothing.
 void ClientSurface::LineTo(int x, int y) {
   if (line_observer_) line_observer_->OnLine(pen_x_, pen_y_, x, y, pen_colour_);
   const long long x0 = pen_x_;
@@ -42,12 +43,21 @@ void ClientSurface::LineTo(int x, int y) {
     first = std::max(first, start - (extent - 1));
     last = std::min(last, start);
   }
+  if (first > last) return;
+  // The minor offset of the first visible step from the closed form, then a running remainder.
+  const long long twice_major = 2 * major;
+  const __int128 numerator = __int128{2} * first * minor + major - 1;
+  long long offset = static_cast<long long>(numerator / twice_major);
+  long long remainder = static_cast<long long>(numerator % twice_major);
   for (long long i = first; i <= last; ++i) {
-    const long long offset =
-        static_cast<long long>((__int128{2} * i * minor + major - 1) / (2 * major));
     const long long px = x_major ? x0 + sx * i : x0 + sx * offset;
     const long long py = x_major ? y0 + sy * offset : y0 + sy * i;
     SetPixel(static_cast<int>(px), static_cast<int>(py), pen_colour_);
+    remainder += 2 * minor;
+    if (remainder >= twice_major) {
+      remainder -= twice_major;
+      ++offset;
+    }
   }
 }
 

@@ -142,3 +142,44 @@ TEST(LineTest, FarEndPointsAreClippedWithoutWalkingTheWholeLine) {
 
 }  // namespace
 }  // namespace curvarium
+
+namespace curvarium {
+namespace {
+
+// Every pixel of a line against the rule written out directly: step i of the major axis at
+// minor offset round(i * minor / major), an exact half on the start side, end pixel left out.
+TEST(LineTest, MatchesTheRoundedOffsetRuleOnManyLines) {
+  std::uint32_t random = 12345;
+  auto next = [&random](int span) {
+    random = random * 1103515245u + 12345u;
+    return static_cast<int>((random >> 8) % static_cast<std::uint32_t>(span)) - span / 4;
+  };
+  for (int n = 0; n < 2000; ++n) {
+    const int x0 = next(80), y0 = next(60), x1 = next(80), y1 = next(60);
+    ClientSurface surface(40, 30);
+    surface.set_pen_colour(kMark);
+    surface.MoveTo(x0, y0);
+    surface.LineTo(x1, y1);
+
+    ClientSurface expected(40, 30);
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const int major = std::max(dx, dy), minor = std::min(dx, dy);
+    for (int i = 0; i < major; ++i) {
+      // round(i * minor / major) with halves down, in exact rational arithmetic
+      const int twice = 2 * i * minor;
+      int offset = twice / (2 * major);
+      if (twice - offset * 2 * major > major) ++offset;
+      if (dx >= dy) {
+        expected.SetPixel(x0 + sx * i, y0 + sy * offset, kMark);
+      } else {
+        expected.SetPixel(x0 + sx * offset, y0 + sy * i, kMark);
+      }
+    }
+    ASSERT_EQ(surface.pixels(), expected.pixels())
+        << "(" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ")";
+  }
+}
+
+}  // namespace
+}  // namespace curvarium
