@@ -42,5 +42,15 @@ TEST(DragonCurveTest, FirstPointIsTheImageOfTheOriginUnderTheDrawnMap) {
   }
 }
 
+// Points are numbered from 0: under "Groups" the only point of N = 1 is red.
+TEST(DragonCurveTest, PointsAreNumberedFromZero) {
+  const std::uint32_t seed =
+      FirstSeedWhere([](RandomSource& source) { return source.Random(100) < 50; });
+  FreshProgram program(seed);
+  program.state.params.ParamN = 1;
+  RunGeneration(program.state, kDragonCurve, kSchemeGroups);
+  EXPECT_EQ(program.state.area.ShownPixel(336, 248), kRed);
+}
+
 }  // namespace
 }  // namespace curvarium

@@ -108,5 +108,20 @@ TEST(GraphtalsTest, TreeMovesByTheWeightedDrawBeforePlotting) {
   }
 }
 
+// Both systems number their points from 1 to N, so under "Groups" a lone point is the one past
+// the last group: the colour value 3.
+TEST(GraphtalsTest, PointsAreNumberedFromOne) {
+  for (const long double a : {1.0L, 2.0L}) {
+    FreshProgram program;
+    ProgramState& state = program.state;
+    state.params.ParamA = Real6(a);
+    state.params.ParamN = 1;
+    RunGeneration(state, kGraphtals, kSchemeGroups);
+    const Pixels pixels = DrawnPixels(state);
+    ASSERT_EQ(pixels.size(), 1u) << "a " << static_cast<double>(a);
+    EXPECT_EQ(std::get<2>(*pixels.begin()), Colour{3});
+  }
+}
+
 }  // namespace
 }  // namespace curvarium
