@@ -41,7 +41,8 @@ QString TopicHtml(const HelpTopic& topic) {
 
 }  // namespace
 
-HelpLayer::HelpLayer(MessageBoxes& messages) : messages_(messages), folders_(DefaultFolders()) {}
+HelpLayer::HelpLayer(MessageBoxes& messages, QWidget* owner)
+    : messages_(messages), owner_(owner), folders_(DefaultFolders()) {}
 
 HelpLayer::~HelpLayer() = default;
 
@@ -79,9 +80,11 @@ void HelpLayer::ShowContext(int context) {
   }
 
   if (!window_) {
-    window_ = std::make_unique<QTextBrowser>();
+    window_ = std::make_unique<QTextBrowser>(owner_);
+    window_->setWindowFlag(Qt::Window);
     window_->setOpenLinks(false);
     window_->resize(520, 560);
+    if (owner_ != nullptr) window_->move(owner_->pos() + QPoint(40, 40));
   }
   window_->setWindowTitle("Curvarium Help - " + QString::fromStdString(topic->second.title));
   window_->setHtml(TopicHtml(topic->second));

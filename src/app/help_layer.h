@@ -7,6 +7,7 @@
 #include "app/message_boxes.h"
 
 class QTextBrowser;
+class QWidget;
 
 namespace curvarium {
 
@@ -15,7 +16,9 @@ namespace curvarium {
 // look at the outcome.
 class HelpLayer {
  public:
-  explicit HelpLayer(MessageBoxes& messages);
+  // The help window belongs to owner's window: it closes with it and never keeps the program
+  // running on its own.
+  explicit HelpLayer(MessageBoxes& messages, QWidget* owner = nullptr);
   ~HelpLayer();
 
   // Beside the executable, then ../share/curvarium relative to it, then the working directory.
@@ -30,6 +33,7 @@ class HelpLayer {
 
  private:
   MessageBoxes& messages_;
+  QWidget* owner_;
   std::vector<std::filesystem::path> folders_;
   std::unique_ptr<QTextBrowser> window_;
 };

@@ -121,7 +121,7 @@ ListBox* MakeList(QWidget* parent, const QStringList& items, QRect place) {
 }  // namespace
 
 TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
-    : QWidget(parent), state_(state), messages_(messages), help_(messages) {
+    : QWidget(parent), state_(state), messages_(messages), help_(messages, this) {
   setWindowTitle("Curvarium");
   setWindowIcon(QPixmap::fromImage(RosetteBadge()));
   setFont(FormFont(kWindowFont));

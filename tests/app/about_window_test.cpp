@@ -76,6 +76,8 @@ void AboutWindowTest::aboutPlacesTheWindowBesideTheMainWindowEveryTime() {
   QCOMPARE(program.about.pos(), expected);
   // The main window stays usable: the About window is not modal.
   QVERIFY(!program.about.isModal());
+  // It belongs to the main window: open, it does not keep the program running without it.
+  QCOMPARE(program.about.windowHandle()->transientParent(), program.form.windowHandle());
   // Closing it only hides it.
   QVERIFY(program.about.close());
   QVERIFY(program.about.isHidden());

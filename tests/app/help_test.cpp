@@ -173,6 +173,10 @@ void HelpTest::helpButtonAndHelpKeyShowTheirContexts() {
     QVERIFY2(form.help().window()->toPlainText().contains(c.shown), c.shown);
   }
   QVERIFY(messages.boxes.empty());
+
+  // The help window is the main window's, so an open one does not keep the program running
+  // once the main window is closed.
+  QCOMPARE(form.help().window()->windowHandle()->transientParent(), form.windowHandle());
 }
 
 }  // namespace curvarium
