@@ -28,7 +28,11 @@ median_ms() {
   local times=() start end
   for ((i = 0; i < runs; i++)); do
     start=$(now_us)
-    "$render" "$@" -o "$scratch/picture.png"
+    if ! "$render" "$@" -o "$scratch/picture.png" 2>"$scratch/errors"; then
+      echo "failed: $render $* ($(head -n 1 "$scratch/errors"))" >&2
+      echo "failed"
+      return
+    fi
     end=$(now_us)
     times+=($((end - start)))
   done
@@ -37,6 +41,7 @@ median_ms() {
 
 # Start-up: the whole command for a picture that costs next to nothing to draw.
 startup_ms=$(median_ms --type corners -a 1 -b 1 -N 1)
+[ "$startup_ms" != failed ] || exit 1
 
 echo "Start-up (one-segment picture, end to end): $startup_ms ms (limit $startup_limit_ms ms)"
 printf '%-14s %12s %12s %8s %12s  %s\n' type "in-process" command ratio limit verdict
@@ -44,21 +49,23 @@ printf '%-14s %12s %12s %8s %12s  %s\n' type "in-process" command ratio limit ve
 failed=0
 if awk -v s="$startup_ms" -v l="$startup_limit_ms" 'BEGIN { exit !(s >= l) }'; then failed=1; fi
 
-# CSV lines: "name",iterations,real_time,cpu_time,"ms",,,"label",,
-while IFS= read -r line; do
-  name=$(awk -F'"' '{ print $2 }' <<<"$line")
+# CSV lines: "name",iterations,real_time,cpu_time,ms,,,"label",, where only the name, the label
+# and an error message are quoted.
+while IFS='|' read -r name in_process_ms label; do
   [[ $name == BM_Generation/* ]] || continue
-  in_process_ms=$(awk -F'"' '{ split($3, f, ","); printf "%.3f", f[3] }' <<<"$line")
-  label=$(awk -F'"' '{ print $6 }' <<<"$line")
   read -r -a args <<<"$label"
   command_ms=$(median_ms "${args[@]}")
+  if [ "$command_ms" = failed ]; then
+    failed=1
+    continue
+  fi
   verdict=$(awk -v c="$command_ms" -v p="$in_process_ms" -v l="$startup_limit_ms" \
     'BEGIN { limit = 1.3 * p + l; printf "%.3f %.2f %s", limit, c / p, (c <= limit ? "ok" : "too-slow") }')
   read -r limit ratio word <<<"$verdict"
-  printf '%-14s %9s ms %9s ms %8s %9s ms  %s\n' "${name#BM_Generation/}" "$in_process_ms" \
+  printf '%-14s %9.3f ms %9s ms %8s %9s ms  %s\n' "${name#BM_Generation/}" "$in_process_ms" \
     "$command_ms" "$ratio" "$limit" "$word"
   [ "$word" = ok ] || failed=1
 done < <("$build/bin/curvarium_bench" --benchmark_filter='^BM_Generation/' \
-  --benchmark_format=csv 2>/dev/null)
+  --benchmark_format=csv 2>/dev/null | awk -F'"' '{ split($3, f, ","); print $2 "|" f[3] "|" $(NF - 1) }')
 
 exit "$failed"

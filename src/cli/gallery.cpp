@@ -72,13 +72,6 @@ void CopyImage(QImage& target, QPoint at, const QImage& source) {
   }
 }
 
-// The sheet with as few colours as it has: 8 bits per pixel when that loses nothing.
-QImage Compact(const QImage& sheet) {
-  const QImage indexed =
-      sheet.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-  return indexed.convertToFormat(sheet.format()) == sheet ? indexed : sheet;
-}
-
 }  // namespace
 
 Gallery RenderGallery(std::uint32_t seed) {
@@ -98,7 +91,8 @@ Gallery RenderGallery(std::uint32_t seed) {
 
     const QRect tile = FramedTile(row);
     FillRect(gallery.sheet, tile, kFrameColour);
-    CopyImage(gallery.sheet, GalleryTile(row).topLeft(), AreaImage(state.surface));
+    CopyImage(gallery.sheet, GalleryTile(row).topLeft(),
+              AreaImage(state.surface).convertToFormat(QImage::Format_RGB32));
 
     const std::string caption =
         std::to_string(row) + " " +
@@ -106,7 +100,7 @@ Gallery RenderGallery(std::uint32_t seed) {
     DrawCaption(gallery.sheet, tile.left() + (kTileSize - CaptionWidth(caption, kCaptionScale)) / 2,
                 tile.bottom() + 1 + kCaptionTopMargin, caption, kCaptionScale, kCaptionColour);
   }
-  gallery.sheet = Compact(gallery.sheet);
+  gallery.sheet = WithFewestColours(gallery.sheet);
   return gallery;
 }
 

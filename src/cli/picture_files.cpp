@@ -61,6 +61,35 @@ std::string PngChunk(std::string_view type, std::string_view data) {
   return chunk;
 }
 
+// The width x height image whose pixel (x, y) is pixel(x, y), with 8 bits per pixel and a
+// colour table holding its colours in order of appearance; a null image when there are more
+// than 256.
+template <typename Pixel>
+QImage IndexedImage(int width, int height, Pixel pixel) {
+  QImage image(width, height, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  QRgb last_colour = 0;
+  int last_index = -1;
+  for (int y = 0; y < height; ++y) {
+    uchar* line = image.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const QRgb colour = pixel(x, y);
+      if (last_index < 0 || colour != last_colour) {
+        last_index = static_cast<int>(table.indexOf(colour));
+        if (last_index < 0) {
+          if (table.size() == 256) return {};
+          last_index = static_cast<int>(table.size());
+          table.push_back(colour);
+        }
+        last_colour = colour;
+      }
+      line[x] = static_cast<uchar>(last_index);
+    }
+  }
+  image.setColorTable(table);
+  return image;
+}
+
 std::string SystemErrorText(int error_number) {
   return std::strerror(error_number);
 }
@@ -109,15 +138,25 @@ std::optional<PictureFormat> FormatOfFileName(std::string_view file_name) {
 
 QImage AreaImage(const ClientSurface& surface) {
   constexpr int kSize = DrawingArea::kSize;
-  QImage image(kSize, kSize, QImage::Format_RGB32);
+  const auto shown = [&surface](int x, int y) {
+    return 0xFF000000u |
+           ToRgb(surface.GetPixel(x + DrawingArea::kOffset, y + DrawingArea::kOffset));
+  };
+  QImage image = IndexedImage(kSize, kSize, shown);
+  if (!image.isNull()) return image;
+  image = QImage(kSize, kSize, QImage::Format_RGB32);
   for (int y = 0; y < kSize; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kSize; ++x) {
-      line[x] =
-          0xFF000000u | ToRgb(surface.GetPixel(x + DrawingArea::kOffset, y + DrawingArea::kOffset));
-    }
+    for (int x = 0; x < kSize; ++x) line[x] = shown(x, y);
   }
   return image;
+}
+
+QImage WithFewestColours(const QImage& image) {
+  const QImage indexed = IndexedImage(image.width(), image.height(), [&image](int x, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+  });
+  return indexed.isNull() ? image : indexed;
 }
 
 std::string EncodePng(const QImage& image, std::string_view text) {

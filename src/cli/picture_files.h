@@ -19,8 +19,13 @@ std::optional<PictureFormat> FormatOfFileName(std::string_view file_name);
 // The key of the PNG text chunk that carries a picture's examples-log line.
 inline constexpr const char* kPngTextKey = "Curvarium";
 
-// The 401 x 401 drawing area as `surface` shows it.
+// The 401 x 401 drawing area as `surface` shows it, with 8 bits per pixel and a colour table
+// (a picture has a handful of colours, and PNG then needs a third of the room and time).
 QImage AreaImage(const ClientSurface& surface);
+
+// `image` (32 bits per pixel) with 8 bits per pixel and a colour table when it has at most 256
+// colours, otherwise `image` itself.
+QImage WithFewestColours(const QImage& image);
 
 // `image` as a PNG file with an uncompressed text chunk (key kPngTextKey) holding `text`, so
 // the parameters of a picture can be read from its file with any PNG tool.
