@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; non-zero on any failure.
+# Installs what is missing, builds everything and runs every test; non-zero on any failure:
+# the optimised build's tests (the real-window test among them), the library and its unit tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the
+# parameter reading.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+started=$SECONDS
+step() {
+  local name="$1"
+  shift
+  local from=$SECONDS
+  "$@"
+  echo "== $name: $((SECONDS - from)) s"
+}
+
+step "set-up" bash scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+step "configure" cmake --preset default
+step "build" cmake --build --preset default
+step "tests" ctest --preset default
+step "sanitizer configure" cmake --preset sanitizer
+step "sanitizer build" cmake --build --preset sanitizer
+step "sanitizer tests" ctest --preset sanitizer
+step "fuzzing" bash fuzz/run_fuzzer.sh
+echo "== all passed in $((SECONDS - started)) s"
