@@ -184,10 +184,11 @@ std::string EncodePng(const QImage& image, std::string_view text) {
 
 void WriteOutputFile(const fs::path& path, std::string_view bytes) {
   struct stat existing {};
-  const bool special = ::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
+  const bool special = ::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode);
   if (special) {
-    // A device or a pipe ("/dev/stdout") is written in place.
-    if (!WriteFile(path, bytes, 0)) ThrowWriteError(path, errno);
+    // A device, a pipe ("/dev/stdout") or a link is written in place, so a link keeps
+    // pointing where it did.
+    if (!WriteFile(path, bytes, O_CREAT | O_TRUNC)) ThrowWriteError(path, errno);
     return;
   }
   fs::path partial = path;
