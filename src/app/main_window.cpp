@@ -13,6 +13,8 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "app/about_pictures.h"
 #include "app/about_window.h"
@@ -20,6 +22,8 @@
 #include "core/errors.h"
 #include "drawing/indicator.h"
 #include "generators/driver.h"
+#include "params/picture_file.h"
+#include "params/recommended_sets.h"
 
 namespace curvarium {
 
@@ -239,11 +243,25 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-  // The recommended-set handler is wired in separately.
+  const std::optional<RecommendedPick> pick =
+      PickRecommendedSet(ListBox1->ItemIndex(), state_.params, state_.UsageCounts, state_.random);
+  if (!pick) return;
+  // One byte per character, as Texts() reads the boxes back.
+  auto show = [](QLineEdit* box, const std::string& text) {
+    box->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  show(aaa, pick->texts.a);
+  show(bbb, pick->texts.b);
+  show(ccc, pick->texts.c);
+  show(ddd, pick->texts.d);
+  show(mmm, pick->texts.m);
+  show(nnn, pick->texts.n);
+  ListBox2->SetItemIndex(pick->color_scheme);
 }
 
 void TForm1::Button6Click() {
-  // The save handler is wired in separately.
+  // The surface is what the window shows, so the picture is the area as displayed.
+  messages_.Information(SaveExample(state_.params, state_.surface));
 }
 
 void TForm1::Button7Click() {
