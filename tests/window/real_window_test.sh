@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Starts the real window program under a virtual X server in an empty working directory and
+# uses it as a person would: picks a type and a scheme in the lists, types parameters into the
+# boxes, presses "Generate!", then "Save", and confirms the box. The saved picture must equal
+# what the headless renderer draws for the same parameters, and the log must hold the line of
+# the parameters. Then a set that the reading refuses: the warning box appears, and a second save
+# shows the area unchanged.
+#
+# Usage: real_window_test.sh CURVARIUM CURVARIUM-RENDER COMPARE-PICTURES
+# Exit status 77 (skipped) only when no X server can be started here.
+set -euo pipefail
+
+program="$(realpath "$1")"
+render="$(realpath "$2")"
+compare="$(realpath "$3")"
+
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+fail() {
+  echo "FAILED: $*" >&2
+  if [ -s "$work/program.log" ]; then
+    echo "--- output of the program:" >&2
+    cat "$work/program.log" >&2
+  fi
+  exit 1
+}
+
+command -v Xvfb >/dev/null || skip "no X server can be started: Xvfb is not installed"
+command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  if [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+[ -s "$work/display" ] || skip "no X server can be started: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+mkdir "$work/run"
+cd "$work/run"
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Curvarium$' | head -n 1)" ||
+  fail "the main window did not appear"
+sleep 1
+
+alive() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended $1"
+}
+# Positions inside the window's client area, where the form puts its controls.
+click() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1
+  sleep 0.3
+}
+type_into() {
+  click "$1" "$2"
+  xdotool key ctrl+a
+  xdotool type --delay 30 -- "$3"
+  sleep 0.2
+}
+# A message box with this title; its id.
+wait_for_box() {
+  timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 ||
+    fail "no \"$1\" box appeared"
+}
+confirm_box() {
+  local title="$1" box="$2"
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null || return 0
+    sleep 0.1
+  done
+  fail "the \"$title\" box did not close"
+}
+
+# The type list: rows of 16 pixels from y = 89; the colour list beside it.
+type_row() { click 484 $((89 + 16 * $1 + 8)); }
+scheme_row() { click 588 $((89 + 16 * $1 + 8)); }
+readonly box_a="484 254" box_b="484 286" box_c="588 254" box_d="588 286" box_n="588 318"
+press_generate() { click 500 392; }
+press_save() { click 588 52; }
+
+# A user's picture: an epicycloid in the scheme "In order".
+type_row 4
+scheme_row 1
+type_into $box_a 5
+type_into $box_b 3
+type_into $box_c 1
+type_into $box_d 50
+type_into $box_n 10
+press_generate
+press_save
+confirm_box Information "$(wait_for_box Information)"
+alive "after the first save"
+
+[ -f pic001.bmp ] || fail "no pic001.bmp after the first save: $(ls)"
+"$render" --type epicycloid --scheme inorder -a 5 -b 3 -c 1 -d 50 -N 10 -o "$work/expected.bmp" ||
+  fail "the renderer could not draw the picture"
+"$compare" "$work/expected.bmp" pic001.bmp || fail "pic001.bmp differs from the renderer's picture"
+
+# M is not read for this type and keeps its start-up value 0.
+line1="(4,  5.000000,  3.000000,  1.000000, 50.000000,  0.000000,      10,1),"
+printf '%s\r\n' "$line1" >"$work/expected_log"
+cmp -s "$work/expected_log" examples.txt ||
+  fail "examples.txt holds $(od -c examples.txt | head -n 5) instead of the line $line1"
+
+# A refused set under another scheme: one warning, and the area stays as it was. The reading
+# still stores what it read (a from "x" is 0, N is 0); the scheme stays that of the last picture.
+scheme_row 4
+type_into $box_a x
+type_into $box_n 0
+press_generate
+confirm_box Warning "$(wait_for_box Warning)"
+alive "after the warning"
+press_save
+confirm_box Information "$(wait_for_box Information)"
+alive "after the second save"
+
+[ -f pic002.bmp ] || fail "no pic002.bmp after the second save: $(ls)"
+"$compare" pic001.bmp pic002.bmp || fail "the refused set changed the area"
+line2="(4,  0.000000,  3.000000,  1.000000, 50.000000,  0.000000,       0,1),"
+printf '%s\r\n%s\r\n' "$line1" "$line2" >"$work/expected_log"
+cmp -s "$work/expected_log" examples.txt ||
+  fail "examples.txt holds $(od -c examples.txt | head -n 10) instead of the two lines"
+[ "$(ls | tr '\n' ' ')" = "examples.txt pic001.bmp pic002.bmp " ] ||
+  fail "unexpected files in the working directory: $(ls)"
+
+echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged"
