@@ -114,7 +114,7 @@ class Parser {
       if (output_given || picture_options) {
         return {std::nullopt, "--gallery takes no other option than --seed"};
       }
-      if (!command.output.ends_with(".png") && !command.output.ends_with(".PNG")) {
+      if (FormatOfFileName(command.output) != PictureFormat::kPng) {
         return {std::nullopt, "the gallery is written as PNG: give a file name ending in .png"};
       }
       command.action = CommandLine::Action::kGallery;
@@ -191,7 +191,7 @@ std::string UsageText() {
          "  --gallery FILE.png\n"
          "                every recommended set on one captioned contact sheet (seed 1 unless\n"
          "                --seed is given)\n"
-         "  --help        this text\n"
+         "  --help, -h    this text\n"
          "  --version     the version\n"
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage or a file error; 2 parameters rejected\n"
