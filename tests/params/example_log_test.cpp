@@ -146,17 +146,26 @@ TEST(ExampleLogTest, FailedWriteKeepsEveryByteOfTheLog) {
 TEST(ExampleLogTest, LogIsClosedOnEveryPath) {
   ScratchDirectory directory;
   std::filesystem::create_symlink("/dev/full", directory / "examples.txt");
-  const auto open_files = [] {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                         std::filesystem::directory_iterator());
-  };
   std::filesystem::create_directory(directory / "writable");
-  const auto before = open_files();
+  // The files this process still holds open, by what their descriptors point at.
+  const auto open_targets = [] {
+    std::vector<std::string> targets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const auto target = std::filesystem::read_symlink(entry.path(), error);
+      if (!error) targets.push_back(target.string());
+    }
+    return targets;
+  };
   for (int i = 0; i < 3; ++i) {
     EXPECT_THROW(AppendExample(ParameterSet{}, directory.path()), RunError);
     AppendExample(ParameterSet{}, directory / "writable");
   }
-  EXPECT_EQ(open_files(), before);
+  const std::string written_log = (directory / "writable" / "examples.txt").string();
+  for (const std::string& target : open_targets()) {
+    EXPECT_NE(target, "/dev/full");
+    EXPECT_NE(target, written_log);
+  }
 }
 
 }  // namespace
