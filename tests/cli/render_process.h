@@ -57,22 +57,6 @@ inline ProcessResult RunRender(const std::vector<std::string>& args,
   return result;
 }
 
-// A picture file's pixels in area form (empty when it cannot be read or is not 401 x 401).
-inline AreaPicture DecodeArea(const QImage& image) {
-  AreaPicture picture;
-  if (image.isNull() || image.width() != 401 || image.height() != 401) return picture;
-  picture.pixels.resize(401 * 401);
-  for (int y = 0; y < 401; ++y) {
-    for (int x = 0; x < 401; ++x) {
-      const QRgb rgb = image.pixel(x, y);
-      picture.pixels[static_cast<std::size_t>(y) * 401 + x] =
-          (static_cast<Colour>(qBlue(rgb)) << 16) | (static_cast<Colour>(qGreen(rgb)) << 8) |
-          static_cast<Colour>(qRed(rgb));
-    }
-  }
-  return picture;
-}
-
 inline AreaPicture DecodeArea(const std::filesystem::path& path) {
   return DecodeArea(QImage(QString::fromStdString(path.string())));
 }

@@ -8,9 +8,7 @@
 
 namespace curvarium {
 
-AreaPicture LoadReferencePicture(const std::string& file_name) {
-  const QImage image(QString::fromStdString(std::string(CURVARIUM_TEST_DATA_DIR) + "/reference/" +
-                                            file_name));
+AreaPicture DecodeArea(const QImage& image) {
   AreaPicture picture;
   if (image.isNull() || image.width() != 401 || image.height() != 401) return picture;
   picture.pixels.resize(401 * 401);
@@ -23,6 +21,11 @@ AreaPicture LoadReferencePicture(const std::string& file_name) {
     }
   }
   return picture;
+}
+
+AreaPicture LoadReferencePicture(const std::string& file_name) {
+  return DecodeArea(QImage(QString::fromStdString(std::string(CURVARIUM_TEST_DATA_DIR) +
+                                                  "/reference/" + file_name)));
 }
 
 AreaPicture ShownArea(const ProgramState& state) {

@@ -5,6 +5,8 @@
 
 #include "generators/program_state.h"
 
+class QImage;
+
 namespace curvarium {
 
 // A 401 x 401 picture in 0x00BBGGRR colours, row-major (index y * 401 + x).
@@ -13,6 +15,9 @@ struct AreaPicture {
   bool empty() const { return pixels.empty(); }
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 401 + x]; }
 };
+
+// An image's pixels in area form (empty when it is null or not 401 x 401).
+AreaPicture DecodeArea(const QImage& image);
 
 // A reference picture from tests/data/reference (empty when it cannot be read).
 AreaPicture LoadReferencePicture(const std::string& file_name);
