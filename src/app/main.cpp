@@ -8,6 +8,8 @@ int main(int argc, char* argv[]) {
   // Whole-number device pixel ratios only, so the picture is never resampled on screen.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication application(argc, argv);
+  // Lets the desktop match the window to its launcher entry and icon.
+  QGuiApplication::setDesktopFileName("org.curvarium.Curvarium");
 
   curvarium::ProgramState state;
   curvarium::QtMessageBoxes messages;
