@@ -6,8 +6,9 @@
 namespace curvarium {
 namespace {
 
-// The first recommended set of each line type, as the edit boxes show it, drawn on a fresh
-// white area and compared pixel for pixel with an independently computed picture.
+// The first recommended set of each picture type, as the edit boxes show it, drawn through the
+// driver on a fresh program and compared pixel for pixel with an independently computed
+// picture. The random types were computed with every clock reseed giving 12345.
 struct ReferenceCase {
   const char* file;
   std::int32_t type;
@@ -20,14 +21,14 @@ void PrintTo(const ReferenceCase& row, std::ostream* out) {
   *out << row.file;
 }
 
-class ReferenceLinesTest : public ::testing::TestWithParam<ReferenceCase> {};
+class ReferencePicturesTest : public ::testing::TestWithParam<ReferenceCase> {};
 
-TEST_P(ReferenceLinesTest, DrawsTheReferencePicture) {
+TEST_P(ReferencePicturesTest, DrawsTheReferencePicture) {
   const ReferenceCase& row = GetParam();
   const AreaPicture expected = LoadReferencePicture(row.file);
   ASSERT_FALSE(expected.empty()) << row.file;
 
-  FreshProgram program;
+  FreshProgram program(12345);
   ProgramState& state = program.state;
   state.params.ParamA = Real6(row.a);
   state.params.ParamB = Real6(row.b);
@@ -44,12 +45,17 @@ TEST_P(ReferenceLinesTest, DrawsTheReferencePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    FirstRecommendedSets, ReferenceLinesTest,
+    FirstRecommendedSets, ReferencePicturesTest,
     ::testing::Values(
+        ReferenceCase{"row01.png", kHopalong, 0.5L, 6.0L, 1.95L, 1.0L, 4.0L, 50000, 0},
+        ReferenceCase{"row07.png", kCircleSquare, 1.0L, 1.0L, 1.0L, 1.0L, 10.0L, 2000, 0},
+        ReferenceCase{"row11.png", kMandelbrot, 1.0L, 1.0L, 1.0L, 1.0L, 0.000001L, 20, 0},
+        ReferenceCase{"row13.png", kGraphtals, 1.0L, 1.0L, 1.0L, 1.0L, 0.000001L, 80000, 5},
         ReferenceCase{"row15.png", kEpicycloid, 43.0L, 37.0L, 1.0L, 50.0L, 0.000001L, 43, 0},
         ReferenceCase{"row21.png", kHypocycloid, 47.0L, 23.0L, 0.7L, 6.0L, 0.000001L, 147, 1},
         ReferenceCase{"row26.png", kCorners, 13.0L, 12.0L, 2.0L, 21.0L, 0.000001L, 13, 1},
-        ReferenceCase{"row32.png", kKochSnowflake, 7.0L, 1.0L, 0.6L, 1.0L, 1.0L, 8, 6}),
+        ReferenceCase{"row32.png", kKochSnowflake, 7.0L, 1.0L, 0.6L, 1.0L, 1.0L, 8, 6},
+        ReferenceCase{"row37.png", kDragonCurve, 3.0L, 1.0L, 0.5L, 1.0L, 1.0L, 20000, 5}),
     [](const ::testing::TestParamInfo<ReferenceCase>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
