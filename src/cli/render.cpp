@@ -2,7 +2,6 @@
 
 #include "core/errors.h"
 #include "core/rounding.h"
-#include "drawing/indicator.h"
 #include "generators/driver.h"
 #include "params/recommended_sets.h"
 
@@ -11,14 +10,6 @@ namespace curvarium {
 TimeOfDayClock RenderClock(std::optional<std::uint32_t> seed) {
   if (!seed) return SystemTimeOfDay;
   return [value = *seed] { return value; };
-}
-
-void StartLikeTheWindow(ProgramState& state) {
-  FormCreate(state);
-  DrawIndicator(state.surface, kGreen);
-  state.area.DrawFrame();
-  state.area.ClearArea();
-  state.area.RestoreArea();
 }
 
 PictureRequest RequestForRow(int row_number) {

@@ -13,9 +13,6 @@ namespace curvarium {
 // every reseed yields the same seed.
 TimeOfDayClock RenderClock(std::optional<std::uint32_t> seed);
 
-// What the window does to a fresh program before the user can press anything: start-up (store
-// white, usage counters 0) and the first paint (indicator, frame, white area).
-void StartLikeTheWindow(ProgramState& state);
 
 // The choices of the window after "Get Random Recommended Parameters" handed out row
 // `row_number` (1 to 38): its type and scheme selected, the texts the boxes then show.

@@ -10,6 +10,14 @@ void FormCreate(ProgramState& state) {
   state.UsageCounts.fill(0);
 }
 
+void StartLikeTheWindow(ProgramState& state) {
+  FormCreate(state);
+  DrawIndicator(state.surface, kGreen);
+  state.area.DrawFrame();
+  state.area.ClearArea();
+  state.area.RestoreArea();
+}
+
 void FinishGeneration(ProgramState& state) {
   state.Generating = false;
   if (state.view) state.view->SetGenerateCaption(kGenerateCaption);

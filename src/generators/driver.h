@@ -12,6 +12,11 @@ inline constexpr const char* kWorkingCaption = "Working...";
 // Start-up: the store all white and every usage counter 0.
 void FormCreate(ProgramState& state);
 
+// What the window does to a fresh program before the user can press anything: start-up (store
+// white, usage counters 0) and the first paint (indicator, frame, white area). Headless callers
+// start from here so that their pictures equal the window's.
+void StartLikeTheWindow(ProgramState& state);
+
 // Ends every generation: idle look back (Generating false, "Generate!", green figures).
 void FinishGeneration(ProgramState& state);
 

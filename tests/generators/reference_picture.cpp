@@ -3,7 +3,6 @@
 #include <QImage>
 #include <sstream>
 
-#include "drawing/indicator.h"
 #include "generators/driver.h"
 
 namespace curvarium {
@@ -57,11 +56,7 @@ std::string DescribeDifferences(const AreaPicture& expected, const AreaPicture& 
 }
 
 FreshProgram::FreshProgram(std::uint32_t seed) : state([seed] { return seed; }) {
-  FormCreate(state);
-  DrawIndicator(state.surface, kGreen);
-  state.area.DrawFrame();
-  state.area.ClearArea();
-  state.area.RestoreArea();
+  StartLikeTheWindow(state);
 }
 
 }  // namespace curvarium
