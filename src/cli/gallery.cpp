@@ -8,8 +8,8 @@
 #include "cli/picture_files.h"
 #include "cli/picture_names.h"
 #include "cli/render.h"
-#include "generators/driver.h"
 #include "drawing/drawing_area.h"
+#include "generators/driver.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {

@@ -13,7 +13,6 @@ namespace curvarium {
 // every reseed yields the same seed.
 TimeOfDayClock RenderClock(std::optional<std::uint32_t> seed);
 
-
 // The choices of the window after "Get Random Recommended Parameters" handed out row
 // `row_number` (1 to 38): its type and scheme selected, the texts the boxes then show.
 PictureRequest RequestForRow(int row_number);

@@ -8,8 +8,8 @@
 #include "cli/gallery.h"
 #include "cli/picture_files.h"
 #include "cli/render.h"
-#include "generators/driver.h"
 #include "cli/svg_recorder.h"
+#include "generators/driver.h"
 #include "params/example_log.h"
 #include "params/picture_file.h"
 
