@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The point generators at their heaviest accepted parameters, each drawing one picture per
 // iteration into an off-screen program. Beside Mandelbrot and Hopalong runs the same loop in
 // plain double without Real6 stores, so the cost of exactness shows as a ratio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process generation time of the heaviest accepted picture of each type, made as
 // curvarium-render makes it: the box texts read, then the driver runs the generator. Each
 // benchmark's label is the renderer's argument list for the same picture, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary edit-box texts to the number conversion and to ReadParameters for every picture
 // type and checks what must hold whatever the user types. Any violation aborts, which the fuzzer
 // records as a crash input.

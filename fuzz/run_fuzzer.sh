@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the parameter-reading fuzzer with clang, replays every saved crash input, then fuzzes
 # for a bounded time (CURVARIUM_FUZZ_SECONDS, 60 by default). A new crash input is kept in
 # fuzz/regressions/ so that every later run replays it; the script then fails.

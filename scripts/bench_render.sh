@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times curvarium-render end to end (start, draw, encode, write) for the heaviest accepted
 # picture of each type and compares it with the in-process generation time of the same picture
 # (the BM_Generation benchmarks of curvarium_bench). The command must stay within 1.3 times the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test; non-zero on any failure:
 # the optimised build's tests (the real-window test among them), the library and its unit tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded fuzzing run of the

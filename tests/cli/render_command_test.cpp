@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // curvarium-render run as a program: its pictures against the same drawing made in-process on
 // a fresh program, its exit statuses and messages.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SVG export: the generator's drawing operations as vectors, in drawing order.
 #include <gtest/gtest.h>
 

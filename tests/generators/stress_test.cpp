@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every picture type over the extremes of what the parameter reading accepts: each generation
 // ends normally or with one of the three arithmetic errors, never crashes or hangs, draws only
 // inside the area, and needs no more memory for a larger N. Under the sanitizer build the same

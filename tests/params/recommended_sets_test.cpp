@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/recommended_sets.h"
 
 #include <gtest/gtest.h>

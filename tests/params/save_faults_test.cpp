@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save" in a working directory where things go wrong: each fault gives its message, and
 // whatever the directory held before is still there byte for byte afterwards. The log only ever
 // grows by whole lines, and the only new files are the pictures the messages name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compares two pictures pixel for pixel, whatever their file formats: exit status 0 when they
 // have the same size and the same colour at every pixel, 1 with an account of the differences
 // otherwise, 2 when a file cannot be read.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real window program under a virtual X server in an empty working directory and
 # uses it as a person would: picks a type and a scheme in the lists, types parameters into the
 # boxes, presses "Generate!", then "Save", and confirms the box. The saved picture must equal
