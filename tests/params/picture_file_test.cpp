@@ -7,7 +7,9 @@
 #include <set>
 
 #include "core/errors.h"
+#include "generators/driver.h"
 #include "params/example_log.h"
+#include "params/read_parameters.h"
 #include "scratch_directory.h"
 
 namespace curvarium {
@@ -105,6 +107,37 @@ TEST(PictureFileTest, SavedPictureIsTheAreaAsShown) {
   EXPECT_EQ(image.pixel(7, 0), qRgb(255, 0, 0));  // red stays red
   EXPECT_EQ(image.pixel(21, 0), qRgb(0, 0, 255));
   EXPECT_EQ(image.pixel(35, 0), qRgb(0x56, 0x34, 0x12));
+}
+
+// Pictures saved by an earlier build are kept in tests/data/save: every header field, the row
+// padding and the colours must stay what they were, byte for byte.
+TEST(PictureFileTest, SavedBytesEqualTheRecordedFiles) {
+  struct Case {
+    const char* file;
+    std::optional<std::int32_t> type;  // nothing: the white area of a fresh program
+    EditTexts texts;
+  };
+  const Case cases[] = {
+      {"white.bmp", std::nullopt, {}},
+      {"epicycloid.bmp", 4, {"43", "37", "1", "50", "1.0", "43"}},  // lines in three colours
+      {"mandelbrot.bmp", 2, {"1.0", "1.0", "1.0", "1.0", "0.000001", "20"}},  // points
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ProgramState state([] { return 7u; });
+    StartLikeTheWindow(state);
+    if (c.type) {
+      ASSERT_TRUE(ReadParameters(c.texts, *c.type, state.params).accepted);
+      RunGeneration(state, *c.type, kSchemeGroups);
+    }
+    ScratchDirectory directory;
+    EXPECT_EQ(SavePicture(state.surface, directory.path()), "pic001.bmp");
+    EXPECT_EQ(SavePicture(state.surface, directory.path()), "pic002.bmp");
+    const std::string recorded = ReadBytes(fs::path(CURVARIUM_TEST_DATA_DIR) / "save" / c.file);
+    ASSERT_EQ(recorded.size(), 482858u);
+    EXPECT_TRUE(ReadBytes(directory / "pic001.bmp") == recorded);
+    EXPECT_TRUE(ReadBytes(directory / "pic002.bmp") == recorded);
+  }
 }
 
 TEST(PictureFileTest, SavesFillGapsThenGoOnAndNeverTouchOtherPictures) {
