@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -23,6 +28,7 @@
 #include "core/errors.h"
 #include "drawing/indicator.h"
 #include "generators/driver.h"
+#include "params/nudge.h"
 #include "params/picture_file.h"
 #include "params/recommended_sets.h"
 
@@ -109,8 +115,8 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QRect place, int font) {
   return label;
 }
 
-QLineEdit* MakeEdit(QWidget* parent, const char* text, QPoint place) {
-  auto* edit = new QLineEdit(text, parent);
+ParameterBox* MakeEdit(QWidget* parent, const char* text, QPoint place) {
+  auto* edit = new ParameterBox(text, parent);
   edit->setGeometry(QRect(place, QSize(73, 28)));
   edit->setFont(FormFont(16));
   return edit;
@@ -179,6 +185,13 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   on_click(Button6, &TForm1::Button6Click);
   on_click(Button7, &TForm1::Button7Click);
   connect(ListBox1, &ListBox::Click, this, [this] { Guarded(&TForm1::ListBox1Click); });
+  for (ParameterBox* box : {aaa, bbb, ccc, ddd, mmm, nnn}) {
+    // Enter in a box presses "Generate!".
+    connect(box, &QLineEdit::returnPressed, Button3, &QPushButton::click);
+    connect(box, &ParameterBox::NudgeRequested, this,
+            [this, box](int units) { NudgeBox(box, units); });
+  }
+  BuildAreaMenu();
 
   // The help key shows the help context of the control with the focus: the b box has its own,
   // everything else shows the window's.
@@ -247,16 +260,12 @@ void TForm1::Button4Click() {
   const std::optional<RecommendedPick> pick =
       PickRecommendedSet(ListBox1->ItemIndex(), state_.params, state_.UsageCounts, state_.random);
   if (!pick) return;
-  // One byte per character, as Texts() reads the boxes back.
-  auto show = [](QLineEdit* box, const std::string& text) {
-    box->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-  };
-  show(aaa, pick->texts.a);
-  show(bbb, pick->texts.b);
-  show(ccc, pick->texts.c);
-  show(ddd, pick->texts.d);
-  show(mmm, pick->texts.m);
-  show(nnn, pick->texts.n);
+  aaa->ShowText(pick->texts.a);
+  bbb->ShowText(pick->texts.b);
+  ccc->ShowText(pick->texts.c);
+  ddd->ShowText(pick->texts.d);
+  mmm->ShowText(pick->texts.m);
+  nnn->ShowText(pick->texts.n);
   ListBox2->SetItemIndex(pick->color_scheme);
 }
 
@@ -286,8 +295,60 @@ void TForm1::ListBox1Click() {
 }
 
 EditTexts TForm1::Texts() const {
-  auto text = [](const QLineEdit* box) { return box->text().toLatin1().toStdString(); };
-  return {text(aaa), text(bbb), text(ccc), text(ddd), text(mmm), text(nnn)};
+  return {aaa->Text(), bbb->Text(), ccc->Text(), ddd->Text(), mmm->Text(), nnn->Text()};
+}
+
+void TForm1::BuildAreaMenu() {
+  area_menu_ = new QMenu(this);
+  copy_picture_ = area_menu_->addAction("Copy Picture");
+  copy_picture_->setShortcut(QKeySequence::Copy);
+  connect(copy_picture_, &QAction::triggered, this, [this] { Guarded(&TForm1::CopyPicture); });
+  // The shortcuts work while the menu is closed; a box with the focus keeps its own.
+  addActions(area_menu_->actions());
+}
+
+QImage TForm1::AreaImage() const {
+  return SurfaceImage(state_.surface, 1)
+      .copy(DrawingArea::kOffset, DrawingArea::kOffset, DrawingArea::kSize, DrawingArea::kSize);
+}
+
+void TForm1::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(AreaImage());
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  // The frame round the area belongs to it for the mouse, so a click just off a picture's edge
+  // still finds the menu.
+  const QRect area(DrawingArea::kOffset - 1, DrawingArea::kOffset - 1, DrawingArea::kSize + 2,
+                   DrawingArea::kSize + 2);
+  if (event->reason() == QContextMenuEvent::Mouse) {
+    if (!area.contains(event->pos())) {
+      event->ignore();
+      return;
+    }
+    area_menu_->popup(event->globalPos());
+  } else {
+    area_menu_->popup(
+        mapToGlobal(area.topLeft() + QPoint(DrawingArea::kSize / 4, DrawingArea::kSize / 4)));
+  }
+  event->accept();
+}
+
+void TForm1::NudgeBox(ParameterBox* box, int units) {
+  const std::optional<std::string> nudged = NudgedText(box->Text(), units);
+  if (!nudged) return;
+  box->ShowNudgedText(*nudged);
+  if (nudge_redraw_pending_) return;
+  nudge_redraw_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    nudge_redraw_pending_ = false;
+    Guarded(&TForm1::RedrawNudged);
+  });
+}
+
+void TForm1::RedrawNudged() {
+  Button7Click();
+  Button3Click();
 }
 
 void TForm1::SetGenerateCaption(std::string_view caption) {

@@ -8,11 +8,14 @@
 #include "app/help_layer.h"
 #include "app/list_box.h"
 #include "app/message_boxes.h"
+#include "app/parameter_box.h"
 #include "generators/program_state.h"
 #include "params/read_parameters.h"
 
+class QAction;
+class QImage;
 class QLabel;
-class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace curvarium {
@@ -52,12 +55,12 @@ class TForm1 : public QWidget, public DriverView {
   QPushButton* Button7;  // "Clear"
   ListBox* ListBox1;     // picture types
   ListBox* ListBox2;     // colour schemes
-  QLineEdit* aaa;
-  QLineEdit* bbb;
-  QLineEdit* ccc;
-  QLineEdit* ddd;
-  QLineEdit* mmm;
-  QLineEdit* nnn;
+  ParameterBox* aaa;
+  ParameterBox* bbb;
+  ParameterBox* ccc;
+  ParameterBox* ddd;
+  ParameterBox* mmm;
+  ParameterBox* nnn;
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
@@ -81,6 +84,19 @@ class TForm1 : public QWidget, public DriverView {
   // The six parameter texts as the boxes hold them, one byte per character.
   EditTexts Texts() const;
 
+  // The menu of the drawing area, opened by a right click on the area or the menu key.
+  QMenu* AreaMenu() const { return area_menu_; }
+  QAction* CopyPictureAction() const { return copy_picture_; }
+  // Puts the area as shown on the clipboard.
+  void CopyPicture();
+  // The 401 x 401 area as shown.
+  QImage AreaImage() const;
+
+  // Moves the number in a box by units of its last digit and, if it moved, clears the area and
+  // draws with the new text. The drawing waits for the event loop, so nudges that arrive while
+  // a picture is drawn only change the text, and one picture of the latest text follows.
+  void NudgeBox(ParameterBox* box, int units);
+
   // DriverView.
   void SetGenerateCaption(std::string_view caption) override;
   void ShowBusyLookNow() override;
@@ -90,6 +106,7 @@ class TForm1 : public QWidget, public DriverView {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Runs a handler, shows a run-time error it raises in the error box, then shows the surface.
@@ -98,11 +115,17 @@ class TForm1 : public QWidget, public DriverView {
   // The window system asks for the window's contents: the background is erased and FormPaint
   // draws the rest.
   void SystemPaint();
+  void BuildAreaMenu();
+  // "Clear", then "Generate!": what a nudge draws.
+  void RedrawNudged();
 
   ProgramState& state_;
   MessageBoxes& messages_;
   HelpLayer help_;
   TForm2* about_ = nullptr;
+  QMenu* area_menu_ = nullptr;
+  QAction* copy_picture_ = nullptr;
+  bool nudge_redraw_pending_ = false;
 };
 
 }  // namespace curvarium
