@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/frame_names.h"
 #include "cli/picture_files.h"
 #include "cli/picture_names.h"
 #include "cli/render.h"
@@ -42,6 +43,8 @@ class Parser {
     bool picture_options = false;
     bool gallery = false;
     bool output_given = false;
+    bool frames_given = false;
+    bool delay_given = false;
     while (next_ < args_.size()) {
       const std::string arg = args_[next_++];
       std::string name = arg;
@@ -51,6 +54,9 @@ class Parser {
           name = arg.substr(0, equals);
           attached = arg.substr(equals + 1);
         }
+      } else if (arg.starts_with("-j") && arg.size() > 2) {
+        name = "-j";  // -j4, as make takes it
+        attached = arg.substr(2);
       }
 
       if (name == "--help" || name == "-h") {
@@ -98,6 +104,50 @@ class Parser {
         if (!command.seed && error_.empty()) {
           error_ = "bad seed '" + value + "': give a whole number from 0 to 4294967295";
         }
+      } else if (name == "--sweep") {
+        const std::string value = Value(name, attached);
+        ParsedSweep parsed = ParseSweep(value);
+        if (parsed.sweep) {
+          for (const ParameterSweep& earlier : command.sweep.sweeps) {
+            if (earlier.box == parsed.sweep->box && error_.empty()) {
+              error_ = std::string("--sweep of ") + SweptBoxName(earlier.box) + " given twice";
+            }
+          }
+          command.sweep.sweeps.push_back(*parsed.sweep);
+        } else if (error_.empty()) {
+          error_ = parsed.error;
+        }
+      } else if (name == "--frames") {
+        const std::string value = Value(name, attached);
+        const auto frames = ParseDecimal<int>(value);
+        if (frames && *frames >= 1 && *frames <= kMostFrames) {
+          command.sweep.frames = *frames;
+        } else if (error_.empty()) {
+          error_ = "bad frame count '" + value + "': give 1 to " + std::to_string(kMostFrames);
+        }
+        frames_given = true;
+      } else if (name == "--delay") {
+        const std::string value = Value(name, attached);
+        const auto delay = ParseDecimal<int>(value);
+        if (delay && *delay <= kLongestFrameDelayMs) {
+          command.sweep.delay_ms = *delay;
+        } else if (error_.empty()) {
+          error_ = "bad delay '" + value + "': give milliseconds from 0 to " +
+                   std::to_string(kLongestFrameDelayMs);
+        }
+        delay_given = true;
+      } else if (name == "--pile" && !attached) {
+        command.sweep.pile = true;
+      } else if (name == "-j") {
+        const std::string value = Value(name, attached);
+        const auto workers = ParseDecimal<unsigned>(value);
+        if (workers && *workers >= 1 && *workers <= kMostWorkers) {
+          command.workers = *workers;
+        } else if (error_.empty()) {
+          error_ = "bad worker count '" + value + "': give 1 to " + std::to_string(kMostWorkers);
+        }
+      } else if (name == "--quiet" && !attached) {
+        command.quiet = true;
       } else if (name == "-o") {
         command.output = Value(name, attached);
         output_given = true;
@@ -111,6 +161,13 @@ class Parser {
     }
     if (!error_.empty()) return {std::nullopt, error_};
 
+    const bool sweep = !command.sweep.sweeps.empty();
+    if (sweep != frames_given) {
+      return {std::nullopt, sweep ? "give --frames K with --sweep" : "--frames needs --sweep"};
+    }
+    if (!sweep && (delay_given || command.sweep.pile)) {
+      return {std::nullopt, std::string(delay_given ? "--delay" : "--pile") + " needs --sweep"};
+    }
     if (gallery) {
       if (output_given || picture_options) {
         return {std::nullopt, "--gallery takes no other option than --seed"};
@@ -128,6 +185,7 @@ class Parser {
     if (!output_given || command.output.empty()) {
       return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png or FILE.svg"};
     }
+    if (sweep) return CheckSweepOutput(command, delay_given);
     if (!FormatOfFileName(command.output)) {
       return {std::nullopt, "unknown picture format of '" + command.output +
                                 "': give a file name ending in .bmp, .png or .svg"};
@@ -136,6 +194,34 @@ class Parser {
   }
 
  private:
+  // The frames of a sweep go into one animated GIF, one file each (a %d pattern), or one file
+  // holding the final pile or the only frame.
+  static ParsedCommandLine CheckSweepOutput(CommandLine& command, bool delay_given) {
+    command.action = CommandLine::Action::kSweep;
+    const FrameNamePattern::Parsed parsed = FrameNamePattern::Parse(command.output);
+    if (!parsed.pattern) return {std::nullopt, parsed.error};
+    const FrameNamePattern& pattern = *parsed.pattern;
+    const std::string first = pattern.Name(1);
+    if (IsAnimationName(first)) {
+      if (pattern.numbered()) {
+        return {std::nullopt, "an animation is one file: give '" + command.output +
+                                  "' without %d, or frames ending in .png, .bmp or .svg"};
+      }
+      return {command, ""};
+    }
+    if (delay_given) return {std::nullopt, "--delay is for an animated .gif"};
+    if (!FormatOfFileName(first)) {
+      return {std::nullopt, "unknown picture format of '" + command.output +
+                                "': give frames ending in .png, .bmp or .svg, or a .gif"};
+    }
+    if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
+      return {std::nullopt, "all " + std::to_string(command.sweep.frames) +
+                                " frames would go to '" + first +
+                                "': give a %d pattern such as f%04d.png, a .gif or --pile"};
+    }
+    return {command, ""};
+  }
+
   static std::string* EditBox(EditTexts& texts, const std::string& name) {
     if (name == "-a") return &texts.a;
     if (name == "-b") return &texts.b;
@@ -168,6 +254,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
 
 std::string UsageText() {
   return "Usage: curvarium-render (--type T | --row R) [options] -o FILE\n"
+         "       curvarium-render (--type T | --row R) [options] --sweep NAME=FROM:TO... \\\n"
+         "                        --frames K -o (ANIMATION.gif | PATTERN | FILE)\n"
          "       curvarium-render --gallery FILE.png [--seed S]\n"
          "\n"
          "Draws one Curvarium picture without a window, pixel for pixel as the window draws it\n"
@@ -195,10 +283,34 @@ std::string UsageText() {
          "  --help, -h    this text\n"
          "  --version     the version\n"
          "\n"
+         "Families of pictures:\n"
+         "  --sweep NAME=FROM:TO\n"
+         "                box NAME (a, b, c, d, M or N) runs linearly from FROM to TO over the\n"
+         "                frames, both ends included; each frame's box holds the shortest text\n"
+         "                that reads back to its value (whole numbers for N); repeat for several\n"
+         "                boxes at once\n"
+         "  --frames K    the number of frames, 1 to " +
+         std::to_string(kMostFrames) +
+         "\n"
+         "  -o ANIMATION.gif\n"
+         "                one looping animated GIF\n"
+         "  -o PATTERN    one file per frame, named by a printf-style %d pattern counting from 1,\n"
+         "                such as frames/f%04d.png (also .bmp and .svg; %% for a percent sign)\n"
+         "  --delay MS    milliseconds per frame of a GIF, in steps of 10 (default " +
+         std::to_string(kDefaultFrameDelayMs) +
+         ")\n"
+         "  --pile        each frame drawn over the ones before it, as \"Generate!\" pressed\n"
+         "                again without \"Clear\"; with -o FILE (no %d) only the final pile is\n"
+         "                written\n"
+         "  -j N          frames drawn at once (default: one per processor); the files are the\n"
+         "                same for every N\n"
+         "  --quiet       no progress line (shown only when standard error is a terminal)\n"
+         "\n"
          "Exit status: 0 drawn and written; 1 bad usage or a file error; 2 parameters rejected\n"
-         "(the warning on standard error, nothing written); 3 an arithmetic error (its text on\n"
-         "standard error; the picture drawn until then is still written, but nothing when the\n"
-         "error came while reading the parameters).\n";
+         "(the warning on standard error, nothing written; in a sweep, for any frame); 3 an\n"
+         "arithmetic error (its text on standard error; the picture drawn until then is still\n"
+         "written, but nothing when the error came while reading the parameters; in a sweep the\n"
+         "frames before it are written).\n";
 }
 
 }  // namespace curvarium

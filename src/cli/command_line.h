@@ -5,8 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "cli/picture_files.h"
 #include "drawing/colour_schemes.h"
+#include "params/parameter_sweep.h"
 #include "params/read_parameters.h"
 
 namespace curvarium {
@@ -21,14 +24,34 @@ struct PictureRequest {
   int row = 0;
 };
 
+inline constexpr int kMostFrames = 10000;
+inline constexpr int kDefaultFrameDelayMs = 80;
+// GIF keeps a frame's delay in hundredths of a second, in 16 bits.
+inline constexpr int kLongestFrameDelayMs = 655350;
+inline constexpr unsigned kMostWorkers = 1024;
+
+// A family of pictures: the request drawn once per frame with the swept boxes' texts.
+struct SweepRequest {
+  std::vector<ParameterSweep> sweeps;  // in the order given, one per box
+  int frames = 0;
+  int delay_ms = kDefaultFrameDelayMs;  // per frame of an animated GIF
+  // Frames drawn over each other, as "Generate!" pressed again without "Clear".
+  bool pile = false;
+};
+
 struct CommandLine {
-  enum class Action { kRender, kGallery, kHelp, kVersion };
+  enum class Action { kRender, kSweep, kGallery, kHelp, kVersion };
   Action action = Action::kRender;
   PictureRequest picture;
+  SweepRequest sweep;
   // What every reseed from the clock yields; the clock itself when not given.
   std::optional<std::uint32_t> seed;
-  // The picture file (-o) or the contact sheet (--gallery).
+  // The picture file (-o), the frames' file or name pattern, or the contact sheet (--gallery).
   std::string output;
+  // Pictures drawn at once (-j); 0 for one per processor.
+  unsigned workers = 0;
+  // No progress line.
+  bool quiet = false;
 };
 
 struct ParsedCommandLine {

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <iostream>
 #include <string>
@@ -11,5 +13,5 @@ int main(int argc, char* argv[]) {
   // the first encoding skips searching them, which is a good part of a small picture's time.
   QCoreApplication::setLibraryPaths({});
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return curvarium::RunRenderCommand(args, std::cout, std::cerr);
+  return curvarium::RunRenderCommand(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

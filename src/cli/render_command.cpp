@@ -10,6 +10,7 @@
 #include "cli/picture_files.h"
 #include "cli/render.h"
 #include "cli/svg_recorder.h"
+#include "cli/sweep_command.h"
 #include "generators/driver.h"
 #include "params/example_log.h"
 #include "params/picture_file.h"
@@ -78,7 +79,8 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
 
 }  // namespace
 
-int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                     bool err_is_terminal) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (!parsed.command) {
     err << kProgramName << ": " << parsed.error << "\n\n" << UsageText();
@@ -97,6 +99,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
         return RenderGalleryFile(command, err);
       case CommandLine::Action::kRender:
         return RenderPicture(command, err);
+      case CommandLine::Action::kSweep:
+        return RenderSweep(command, {err, err_is_terminal && !command.quiet});
     }
   } catch (const std::exception& error) {
     err << kProgramName << ": " << error.what() << '\n';

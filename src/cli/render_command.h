@@ -14,7 +14,9 @@ inline constexpr int kExitRejected = 2;
 inline constexpr int kExitArithmetic = 3;
 
 // The whole command on the arguments after the program name: parses them, draws, writes the
-// file and reports on `out` and `err`. Returns the exit status.
-int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// file and reports on `out` and `err`. A progress line goes to `err` only when it is a terminal.
+// Returns the exit status.
+int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                     bool err_is_terminal = false);
 
 }  // namespace curvarium

@@ -124,6 +124,40 @@ TEST(CommandLineTest, GalleryDrawsWithSeedOneUnlessToldOtherwise) {
   EXPECT_EQ(parsed.command->seed, 0u);
 }
 
+TEST(CommandLineTest, SweepsBatchesAndWorkers) {
+  ParsedCommandLine parsed =
+      Parse({"--row", "19", "--sweep", "c=1:9", "--sweep=N=10:$14", "--frames=60", "--delay", "40",
+             "--pile", "-j2", "--quiet", "-o", "anim.GIF"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  const CommandLine& sweep = *parsed.command;
+  EXPECT_EQ(sweep.action, CommandLine::Action::kSweep);
+  ASSERT_EQ(sweep.sweep.sweeps.size(), 2u);
+  EXPECT_EQ(sweep.sweep.sweeps[0].box, SweptBox::kC);
+  EXPECT_EQ(sweep.sweep.sweeps[1].box, SweptBox::kN);
+  EXPECT_EQ(sweep.sweep.sweeps[1].to, 20.0L);
+  EXPECT_EQ(sweep.sweep.frames, 60);
+  EXPECT_EQ(sweep.sweep.delay_ms, 40);
+  EXPECT_TRUE(sweep.sweep.pile);
+  EXPECT_EQ(sweep.workers, 2u);
+  EXPECT_TRUE(sweep.quiet);
+  EXPECT_EQ(sweep.picture.row, 19);
+
+  // One file for all frames is right for a pile, and for a single frame.
+  for (const std::vector<std::string>& args : {
+           std::vector<std::string>{"--type", "4", "--sweep", "c=1:9", "--frames", "5", "--pile",
+                                    "-o", "pile.png"},
+           std::vector<std::string>{"--type", "4", "--sweep", "c=1:9", "--frames", "1", "-o",
+                                    "one.svg"},
+           std::vector<std::string>{"--type", "4", "--sweep", "c=1:9", "--frames", "5", "-o",
+                                    "frames/f%04d.bmp"},
+       }) {
+    parsed = Parse(args);
+    ASSERT_TRUE(parsed.command) << parsed.error;
+    EXPECT_EQ(parsed.command->action, CommandLine::Action::kSweep);
+    EXPECT_EQ(parsed.command->workers, 0u);  // one per processor
+  }
+}
+
 TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -149,6 +183,35 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--gallery", "g.png", "-o", "x.png"}, "--gallery takes no other option"},
       {{"--gallery", "g.png", "--row", "3"}, "--gallery takes no other option"},
       {{"--gallery", "g.svg"}, "PNG"},
+      // Families of pictures.
+      {{"--type", "4", "--sweep", "c=1:9", "-o", "a.gif"}, "give --frames K with --sweep"},
+      {{"--type", "4", "--frames", "3", "-o", "a.gif"}, "--frames needs --sweep"},
+      {{"--type", "4", "--pile", "-o", "a.png"}, "--pile needs --sweep"},
+      {{"--type", "4", "--delay", "50", "-o", "a.png"}, "--delay needs --sweep"},
+      {{"--type", "4", "--sweep", "q=1:9", "--frames", "3", "-o", "a.gif"},
+       "unknown sweep parameter 'q'"},
+      {{"--type", "4", "--sweep", "c=1-9", "--frames", "3", "-o", "a.gif"}, "two numbers"},
+      {{"--type", "4", "--sweep", "c=1:9", "--sweep", "c=2:3", "--frames", "3", "-o", "a.gif"},
+       "--sweep of c given twice"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "0", "-o", "a.gif"},
+       "bad frame count '0': give 1 to 10000"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "10001", "-o", "a.gif"},
+       "bad frame count '10001'"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "--delay", "-1", "-o", "a.gif"},
+       "bad delay '-1'"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "--delay", "90", "-o", "f%d.png"},
+       "--delay is for an animated .gif"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "a.png"},
+       "all 3 frames would go to 'a.png'"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d-%d.png"},
+       "more than one %d"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%s.png"}, "only %d"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d.gif"},
+       "an animation is one file"},
+      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d.jpg"},
+       "unknown picture format of 'f%d.jpg'"},
+      {{"--type", "4", "-j", "0", "-o", "a.png"}, "bad worker count '0'"},
+      {{"--type", "4", "-jx", "-o", "a.png"}, "bad worker count 'x'"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = Parse(c.args);

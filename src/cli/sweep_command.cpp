@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/sweep_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "cli/frame_files.h"
+#include "cli/frame_names.h"
+#include "cli/ordered_work.h"
+#include "cli/progress_line.h"
+#include "cli/render.h"
+#include "cli/render_command.h"
+#include "core/errors.h"
+#include "generators/driver.h"
+#include "params/recommended_sets.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr const char* kProgramName = "curvarium-render";
+
+// Frames finished ahead of the one being written, per worker.
+constexpr int kFramesAheadPerWorker = 2;
+
+std::string WithLineFeeds(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
+
+unsigned WorkerCount(unsigned asked) {
+  if (asked != 0) return asked;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The frames of one sweep: the request of each and how messages name it.
+class Frames {
+ public:
+  Frames(const CommandLine& command, std::uint32_t seed) : command_(command), seed_(seed) {}
+
+  int count() const { return command_.sweep.frames; }
+
+  PictureRequest Request(int frame) const {
+    PictureRequest request = command_.picture;
+    request.texts = FrameTexts(request.texts, command_.sweep.sweeps, frame, count());
+    return request;
+  }
+
+  // "frame 7 of 60 (c=4.2)".
+  std::string Label(int frame) const {
+    std::string label =
+        "frame " + std::to_string(frame + 1) + " of " + std::to_string(count()) + " (";
+    const char* separator = "";
+    for (const ParameterSweep& sweep : command_.sweep.sweeps) {
+      label += separator;
+      label += SweptBoxName(sweep.box);
+      label += "=" + SweptText(sweep, frame, count());
+      separator = ", ";
+    }
+    return label + ")";
+  }
+
+  // A fresh program started as the window starts, whose every reseed yields the run's seed.
+  std::unique_ptr<ProgramState> FreshProgram() const {
+    auto state = std::make_unique<ProgramState>(RenderClock(seed_));
+    StartLikeTheWindow(*state);
+    return state;
+  }
+
+ private:
+  const CommandLine& command_;
+  std::uint32_t seed_;
+};
+
+// Reads and tests every frame's texts as "Generate!" would, drawing nothing. Returns the exit
+// status of the first frame that fails, after reporting it.
+std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
+  for (int frame = 0; frame < frames.count(); ++frame) {
+    const PictureRequest request = frames.Request(frame);
+    ParameterSet params;
+    if (request.row != 0) ApplyRecommendedRow(request.row, params);
+    try {
+      const ReadOutcome read =
+          ReadParameters(request.texts, request.picture_type.value_or(-1), params);
+      if (!read.accepted) {
+        err << kProgramName << ": " << frames.Label(frame) << " refused:\n"
+            << WithLineFeeds(read.warning) << '\n';
+        return kExitRejected;
+      }
+    } catch (const RunError& error) {
+      err << kProgramName << ": " << frames.Label(frame) << ": " << error.what() << '\n';
+      return kExitArithmetic;
+    }
+  }
+  return std::nullopt;
+}
+
+// One finished frame: how its drawing ended and the bytes of its file.
+struct FrameResult {
+  DrawOutcome outcome;
+  std::string bytes;  // empty when the drawing failed or the file is not wanted
+};
+
+// Draws frames and turns them into the bytes of their files: each frame on a fresh program of
+// its own, or, for a pile, every frame on one program in order.
+class FrameDrawer {
+ public:
+  FrameDrawer(const Frames& frames, PictureFormat format, bool pile)
+      : frames_(frames), format_(format), pile_(pile) {}
+
+  FrameResult Draw(int frame, bool encoded) {
+    if (!pile_ || !state_) {
+      state_ = frames_.FreshProgram();
+      // Only what generators draw is recorded, not the window's own first paint.
+      recorder_.reset();
+      if (format_ == PictureFormat::kSvg) recorder_ = std::make_unique<SvgRecorder>(*state_);
+    }
+    FrameResult result{DrawPicture(*state_, frames_.Request(frame)), ""};
+    if (encoded && result.outcome.result == DrawOutcome::Result::kDrawn) {
+      result.bytes = PictureFileBytes(format_, *state_, recorder_.get());
+    }
+    return result;
+  }
+
+ private:
+  const Frames& frames_;
+  PictureFormat format_;
+  bool pile_;
+  std::unique_ptr<ProgramState> state_;
+  std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
+};
+
+// Makes the folder a file goes into, when it is missing; a failure shows when the file is
+// written.
+void MakeFolderOf(const std::string& file_name) {
+  const std::filesystem::path folder = std::filesystem::path(file_name).parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
+}
+
+}  // namespace
+
+int RenderSweep(const CommandLine& command, const Reporting& reporting) {
+  std::ostream& err = reporting.err;
+  // Without --seed the clock is read once, so every frame draws with the same seed.
+  const Frames frames(command, command.seed.value_or(SystemTimeOfDay()));
+  if (const std::optional<int> refused = CheckEveryFrame(frames, err)) return *refused;
+
+  const FrameNamePattern pattern = *FrameNamePattern::Parse(command.output).pattern;
+  const PictureFormat format = *FormatOfFileName(pattern.Name(1));
+  const bool pile = command.sweep.pile;
+  // Only the last frame of a pile is written when all frames go to one file.
+  const bool every_frame_written = pattern.numbered() || !pile;
+  const int last = frames.count() - 1;
+  MakeFolderOf(pattern.Name(1));
+
+  ProgressLine progress(err, reporting.progress, "frame", frames.count());
+  int status = kExitWritten;
+  int written = 0;
+  // The frames of a pile build on each other and are drawn in order by one drawer; other
+  // frames are drawn by as many workers as asked, each frame on a fresh program.
+  std::optional<FrameDrawer> pile_drawer;
+  if (pile) pile_drawer.emplace(frames, format, true);
+  const unsigned workers = pile ? 1 : WorkerCount(command.workers);
+  const auto produce = [&](int frame) {
+    const bool encoded = every_frame_written || frame == last;
+    if (pile_drawer) return pile_drawer->Draw(frame, encoded);
+    return FrameDrawer(frames, format, false).Draw(frame, encoded);
+  };
+  const auto consume = [&](int frame, FrameResult& result) {
+    if (result.outcome.result != DrawOutcome::Result::kDrawn) {
+      progress.Finish();
+      err << kProgramName << ": " << frames.Label(frame) << ": " << result.outcome.message << '\n';
+      status = kExitArithmetic;
+      return false;
+    }
+    if (!result.bytes.empty()) WriteOutputFile(pattern.Name(frame + 1), result.bytes);
+    written = frame + 1;
+    progress.Update(written);
+    return true;
+  };
+  RunInOrder<FrameResult>(frames.count(), workers,
+                          static_cast<int>(workers) * kFramesAheadPerWorker, produce, consume);
+  progress.Finish();
+
+  if (!every_frame_written && written > 0 && written <= last) {
+    // A pile stopped by an error: its file shows the frames before the error, drawn again.
+    FrameDrawer again(frames, format, true);
+    FrameResult before;
+    for (int frame = 0; frame < written; ++frame) before = again.Draw(frame, frame == written - 1);
+    WriteOutputFile(pattern.Name(1), before.bytes);
+  }
+  return status;
+}
+
+}  // namespace curvarium
