@@ -6,8 +6,8 @@
 
 #include "cli/frame_names.h"
 #include "cli/picture_files.h"
-#include "cli/picture_names.h"
 #include "cli/render.h"
+#include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {

@@ -7,10 +7,10 @@
 
 #include "cli/caption_font.h"
 #include "cli/picture_files.h"
-#include "cli/picture_names.h"
 #include "cli/render.h"
 #include "drawing/drawing_area.h"
 #include "generators/driver.h"
+#include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {

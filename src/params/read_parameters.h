@@ -17,6 +17,8 @@ struct EditTexts {
   std::string d = "1.0";
   std::string m = "1.0";
   std::string n = "2000";
+
+  bool operator==(const EditTexts&) const = default;
 };
 
 struct ReadOutcome {

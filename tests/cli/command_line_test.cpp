@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "cli/picture_names.h"
+#include "params/picture_names.h"
 
 namespace curvarium {
 namespace {

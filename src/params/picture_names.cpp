@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/picture_names.h"
+#include "params/picture_names.h"
 
 #include <cctype>
 #include <span>

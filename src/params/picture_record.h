@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/read_parameters.h"
+
+namespace curvarium {
+
+// Everything one generation's pixels depend on besides what the area already shows.
+struct GenerationRecord {
+  std::int32_t picture_type = 0;
+  std::int32_t color_scheme = 0;
+  // The six box texts exactly as they were read, blanks and all.
+  EditTexts texts;
+  // The pseudo-random seed when the generation started ("Random" colours draw from it).
+  std::uint32_t start_seed = 0;
+  // The pen position in area coordinates when the generation started: a curve whose start
+  // point lies outside the area draws its first line from there.
+  std::int64_t pen_x = 0;
+  std::int64_t pen_y = 0;
+  // What each reseed from the clock gave, in order (Graphtals, Dragon curve).
+  std::vector<std::uint32_t> reseeds;
+
+  bool operator==(const GenerationRecord&) const = default;
+};
+
+// The generations drawn on one area since it was last cleared, oldest first.
+struct PictureRecord {
+  std::vector<GenerationRecord> generations;
+
+  bool operator==(const PictureRecord&) const = default;
+};
+
+// Bounds of a record line. A longer line, more generations or more reseeds in one generation
+// are refused when read and cannot be written.
+inline constexpr std::size_t kMaxRecordLineLength = 1 << 20;
+inline constexpr std::size_t kMaxRecordGenerations = 1000;
+inline constexpr std::size_t kMaxReseedsPerGeneration = 16;
+// The most characters the window's edit boxes take.
+inline constexpr std::size_t kMaxBoxTextLength = 32767;
+
+// The tag that starts every record, followed by the format's version.
+inline constexpr std::string_view kRecordTag = "curvarium-record/";
+inline constexpr int kRecordVersion = 1;
+
+// A record that cannot be read or written; the text says what is wrong.
+class RecordError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The record as one line of printable ASCII without a single quote and without a line end:
+//   curvarium-record/1 type=epicycloid scheme=inorder a="42" b="13" c="2" d="7" M="1.0"
+//   N="113" start-seed=0 pen=400,401 ; type=dragoncurve ... reseeds=45296789
+// Generations are separated by " ; ". Raises RecordError for a record beyond the bounds or
+// with no generation.
+std::string WriteRecordLine(const PictureRecord& record);
+
+// Reads one record line, as WriteRecordLine writes it; keys may come in any order and one
+// trailing line end (LF or CR LF) is allowed. Raises RecordError saying what is wrong.
+PictureRecord ReadRecordLine(std::string_view line);
+
+}  // namespace curvarium
