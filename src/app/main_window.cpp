@@ -28,6 +28,7 @@
 #include "core/errors.h"
 #include "drawing/indicator.h"
 #include "generators/driver.h"
+#include "generators/recorded_generation.h"
 #include "params/nudge.h"
 #include "params/picture_file.h"
 #include "params/recommended_sets.h"
@@ -225,14 +226,14 @@ void TForm1::Guarded(Handler handler) {
 void TForm1::FormPaint() {
   DrawIndicator(state_.surface, kGreen);
   state_.area.DrawFrame();
-  state_.area.ClearArea();
+  ClearAreaAndPile(state_);
   if (ListBox1->ItemIndex() < 0) {
     ListBox1->SetItemIndex(0);
     Label7->hide();
     ddd->hide();
   }
   if (ListBox2->ItemIndex() < 0) ListBox2->SetItemIndex(0);
-  state_.area.RestoreArea();
+  RestoreAreaAndPile(state_);
 }
 
 void TForm1::Button1Click() {
@@ -248,12 +249,19 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-  const ReadOutcome outcome = ReadParameters(Texts(), ListBox1->ItemIndex(), state_.params);
-  if (!outcome.accepted) {
-    messages_.Warning(outcome.warning);
-    return;
+  const GenerateOutcome outcome =
+      Generate(state_, {ListBox1->ItemIndex(), ListBox2->ItemIndex(), Texts()});
+  switch (outcome.result) {
+    case GenerateOutcome::Result::kRejected:
+      messages_.Warning(outcome.message);
+      break;
+    case GenerateOutcome::Result::kReadError:
+    case GenerateOutcome::Result::kGeneratorError:
+      messages_.Error(outcome.message);
+      break;
+    case GenerateOutcome::Result::kDrawn:
+      break;
   }
-  RunGeneration(state_, ListBox1->ItemIndex(), ListBox2->ItemIndex());
 }
 
 void TForm1::Button4Click() {
@@ -275,7 +283,7 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::Button7Click() {
-  state_.area.ClearArea();
+  ClearAreaAndPile(state_);
 }
 
 void TForm1::ListBox1Click() {

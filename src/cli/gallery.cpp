@@ -86,8 +86,8 @@ Gallery RenderGallery(std::uint32_t seed) {
     const PictureRequest request = RequestForRow(row);
     ProgramState state(RenderClock(seed));
     StartLikeTheWindow(state);
-    const DrawOutcome outcome = DrawPicture(state, request);
-    if (outcome.result != DrawOutcome::Result::kDrawn) {
+    const GenerateOutcome outcome = DrawPicture(state, request);
+    if (outcome.result != GenerateOutcome::Result::kDrawn) {
       gallery.errors.push_back("Row " + std::to_string(row) + ": " + outcome.message);
     }
 

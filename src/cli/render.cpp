@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/render.h"
 
-#include "core/errors.h"
 #include "core/rounding.h"
 #include "generators/driver.h"
 #include "params/recommended_sets.h"
@@ -25,21 +24,9 @@ PictureRequest RequestForRow(int row_number) {
   return request;
 }
 
-DrawOutcome DrawPicture(ProgramState& state, const PictureRequest& request) {
+GenerateOutcome DrawPicture(ProgramState& state, const PictureRequest& request) {
   if (request.row != 0) ApplyRecommendedRow(request.row, state.params);
-  const std::int32_t type = request.picture_type.value_or(-1);
-  try {
-    const ReadOutcome read = ReadParameters(request.texts, type, state.params);
-    if (!read.accepted) return {DrawOutcome::Result::kRejected, read.warning};
-  } catch (const RunError& error) {
-    return {DrawOutcome::Result::kReadError, error.what()};
-  }
-  try {
-    RunGeneration(state, type, request.color_scheme);
-  } catch (const RunError& error) {
-    return {DrawOutcome::Result::kGeneratorError, error.what()};
-  }
-  return {};
+  return Generate(state, {request.picture_type.value_or(-1), request.color_scheme, request.texts});
 }
 
 }  // namespace curvarium

@@ -35,18 +35,18 @@ int RenderPicture(const CommandLine& command, std::ostream& err) {
   std::optional<SvgRecorder> recorder;
   if (format == PictureFormat::kSvg) recorder.emplace(state);
 
-  const DrawOutcome outcome = DrawPicture(state, command.picture);
+  const GenerateOutcome outcome = DrawPicture(state, command.picture);
   switch (outcome.result) {
-    case DrawOutcome::Result::kRejected:
+    case GenerateOutcome::Result::kRejected:
       err << WithLineFeeds(outcome.message) << '\n';
       return kExitRejected;
-    case DrawOutcome::Result::kReadError:
+    case GenerateOutcome::Result::kReadError:
       err << outcome.message << '\n';
       return kExitArithmetic;
-    case DrawOutcome::Result::kGeneratorError:
+    case GenerateOutcome::Result::kGeneratorError:
       err << outcome.message << '\n';
       break;
-    case DrawOutcome::Result::kDrawn:
+    case GenerateOutcome::Result::kDrawn:
       break;
   }
 
@@ -65,7 +65,7 @@ int RenderPicture(const CommandLine& command, std::ostream& err) {
       break;
   }
   WriteOutputFile(command.output, bytes);
-  return outcome.result == DrawOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
+  return outcome.result == GenerateOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
 }
 
 int RenderGalleryFile(const CommandLine& command, std::ostream& err) {

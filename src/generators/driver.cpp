@@ -3,6 +3,7 @@
 
 #include "drawing/indicator.h"
 #include "generators/generators.h"
+#include "generators/recorded_generation.h"
 
 namespace curvarium {
 
@@ -15,8 +16,8 @@ void StartLikeTheWindow(ProgramState& state) {
   FormCreate(state);
   DrawIndicator(state.surface, kGreen);
   state.area.DrawFrame();
-  state.area.ClearArea();
-  state.area.RestoreArea();
+  ClearAreaAndPile(state);
+  RestoreAreaAndPile(state);
 }
 
 void FinishGeneration(ProgramState& state) {

@@ -10,6 +10,7 @@
 #include "drawing/colour_schemes.h"
 #include "drawing/drawing_area.h"
 #include "params/parameter_set.h"
+#include "params/picture_record.h"
 
 namespace curvarium {
 
@@ -40,6 +41,10 @@ struct ProgramState {
   bool Generating = false;
   RandomSource random;
   DriverView* view = nullptr;
+  // The generations on the area since the last "Clear", and the generations whose pixels
+  // AreaPixels holds, which a repaint brings back.
+  PictureRecord pile;
+  PictureRecord stored_pile;
 
   // The colour of drawing unit k of n under the current scheme.
   Colour PickColor(std::int32_t k, std::int32_t n) {

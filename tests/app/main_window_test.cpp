@@ -15,6 +15,7 @@
 #include "app/message_boxes.h"
 #include "drawing/colours.h"
 #include "generators/driver.h"
+#include "generators/recorded_generation.h"
 
 namespace curvarium {
 namespace {
@@ -118,6 +119,7 @@ class MainWindowTest : public QObject {
   void tabOrderFollowsTheForm();
   void firstPaintLeavesTheAreaWhiteLaterPaintsRestoreTheStore();
   void clearedPictureComesBackOnRepaint();
+  void generationsPileUpInTheRecordUntilClear();
   void repaintsKeepTheUsersSelections();
   void panelFollowsTheSelectedType();
   void mouseSelectsATypeButCannotClearTheSelection();
@@ -274,6 +276,55 @@ void MainWindowTest::clearedPictureComesBackOnRepaint() {
 
   MinimiseAndRestore(form);
   QVERIFY(ShownArea(state) == picture);
+}
+
+void MainWindowTest::generationsPileUpInTheRecordUntilClear() {
+  Program program;
+  TForm1& form = program.form;
+  ProgramState& state = program.state;
+  QVERIFY(Show(form));
+  form.ListBox1->SetItemIndex(kCorners);
+  form.ListBox2->SetItemIndex(kSchemeInOrder);
+  SetTexts(form, {" 13", "12", "x", "", "1.0", "$D"});
+  form.Button3->click();
+  form.ListBox1->SetItemIndex(kGraphtals);
+  form.ListBox2->SetItemIndex(kSchemeRandom);
+  form.aaa->setText("2");
+  form.nnn->setText("5000");
+  form.Button3->click();
+  // A refused press adds nothing.
+  form.nnn->setText("5");
+  form.Button3->click();
+  QCOMPARE(program.messages.boxes.size(), std::size_t{1});
+
+  const std::vector<GenerationRecord>& pile = state.pile.generations;
+  QCOMPARE(pile.size(), std::size_t{2});
+  QCOMPARE(pile[0].picture_type, kCorners);
+  QCOMPARE(pile[0].color_scheme, kSchemeInOrder);
+  QVERIFY((pile[0].texts == EditTexts{" 13", "12", "x", "", "1.0", "$D"}));
+  QVERIFY(pile[0].reseeds.empty());
+  QCOMPARE(pile[1].picture_type, kGraphtals);
+  QCOMPARE(pile[1].texts.a, std::string("2"));
+  QCOMPARE(pile[1].reseeds.size(), std::size_t{1});
+  QVERIFY(
+      WriteRecordLine(state.pile)
+          .starts_with(
+              "curvarium-record/1 type=corners scheme=inorder a=\" 13\" b=\"12\" c=\"x\" d=\"\" "
+              "M=\"1.0\" N=\"$D\" start-seed=0 pen=400,401 ; type=graphtals scheme=random "
+              "a=\"2\""));
+
+  // The record draws the window's picture again.
+  ProgramState replay;
+  StartLikeTheWindow(replay);
+  for (const GenerationRecord& generation : pile) ReplayGeneration(replay, generation);
+  QVERIFY(ShownArea(replay) == ShownArea(state));
+
+  const PictureRecord both = state.pile;
+  form.Button7->click();
+  QVERIFY(state.pile.generations.empty());
+  // A repaint brings the picture back, and with it its record.
+  MinimiseAndRestore(form);
+  QVERIFY(state.pile == both);
 }
 
 void MainWindowTest::repaintsKeepTheUsersSelections() {

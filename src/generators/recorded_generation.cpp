@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "generators/recorded_generation.h"
+
+#include <utility>
+
+#include "core/errors.h"
+#include "generators/driver.h"
+
+namespace curvarium {
+
+namespace {
+
+// While it lives, the random source's clock is `clock`; the previous clock comes back after.
+class ClockSwap {
+ public:
+  ClockSwap(RandomSource& random, TimeOfDayClock clock)
+      : random_(random), previous_(random.clock()) {
+    random_.set_clock(std::move(clock));
+  }
+  ~ClockSwap() { random_.set_clock(std::move(previous_)); }
+  ClockSwap(const ClockSwap&) = delete;
+  ClockSwap& operator=(const ClockSwap&) = delete;
+
+ private:
+  RandomSource& random_;
+  TimeOfDayClock previous_;
+};
+
+// Whether a generator of this type writes its pixels into AreaPixels as it draws (PlotPoint),
+// so that they are in the store even when an error skips the capture. The line pictures draw
+// with the pen only.
+bool PlotsIntoTheStore(std::int32_t picture_type) {
+  switch (picture_type) {
+    case kEpicycloid:
+    case kHypocycloid:
+    case kCorners:
+    case kKochSnowflake:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Only the nine types draw; any other index ends the generation at once.
+bool Draws(std::int32_t picture_type) {
+  return picture_type >= 0 && picture_type < kPictureTypeCount;
+}
+
+}  // namespace
+
+GenerateOutcome Generate(ProgramState& state, const GenerationChoice& choice) {
+  try {
+    const ReadOutcome read = ReadParameters(choice.texts, choice.picture_type, state.params);
+    if (!read.accepted) return {GenerateOutcome::Result::kRejected, read.warning};
+  } catch (const RunError& error) {
+    return {GenerateOutcome::Result::kReadError, error.what()};
+  }
+
+  GenerationRecord record;
+  record.picture_type = choice.picture_type;
+  record.color_scheme = choice.color_scheme;
+  record.texts = choice.texts;
+  record.start_seed = state.random.seed();
+  record.pen_x = std::int64_t{state.surface.pen_x()} - DrawingArea::kOffset;
+  record.pen_y = std::int64_t{state.surface.pen_y()} - DrawingArea::kOffset;
+
+  GenerateOutcome outcome;
+  {
+    const TimeOfDayClock clock = state.random.clock();
+    ClockSwap logging(state.random, [&clock, &record] {
+      const std::uint32_t value = clock();
+      record.reseeds.push_back(value);
+      return value;
+    });
+    try {
+      RunGeneration(state, choice.picture_type, choice.color_scheme);
+    } catch (const RunError& error) {
+      outcome = {GenerateOutcome::Result::kGeneratorError, error.what()};
+    }
+  }
+
+  if (Draws(choice.picture_type)) {
+    state.pile.generations.push_back(record);
+    if (outcome.result == GenerateOutcome::Result::kDrawn) {
+      state.stored_pile = state.pile;
+    } else if (PlotsIntoTheStore(choice.picture_type)) {
+      state.stored_pile.generations.push_back(std::move(record));
+    }
+  }
+  return outcome;
+}
+
+GenerateOutcome ReplayGeneration(ProgramState& state, const GenerationRecord& generation,
+                                 bool recorded_reseeds) {
+  state.random.set_seed(generation.start_seed);
+  state.surface.MoveTo(static_cast<int>(generation.pen_x + DrawingArea::kOffset),
+                       static_cast<int>(generation.pen_y + DrawingArea::kOffset));
+  const GenerationChoice choice{generation.picture_type, generation.color_scheme, generation.texts};
+  if (!recorded_reseeds) return Generate(state, choice);
+
+  std::size_t used = 0;
+  GenerateOutcome outcome;
+  {
+    ClockSwap replaying(state.random, [&generation, &used]() -> std::uint32_t {
+      if (used == generation.reseeds.size()) {
+        throw RecordError("the record holds " + std::to_string(generation.reseeds.size()) +
+                          " reseeds where the drawing takes more");
+      }
+      return generation.reseeds[used++];
+    });
+    outcome = Generate(state, choice);
+  }
+  if (outcome.drew() && used != generation.reseeds.size()) {
+    throw RecordError("the record holds " + std::to_string(generation.reseeds.size()) +
+                      " reseeds where the drawing takes " + std::to_string(used));
+  }
+  return outcome;
+}
+
+void ClearAreaAndPile(ProgramState& state) {
+  state.area.ClearArea();
+  state.pile.generations.clear();
+}
+
+void RestoreAreaAndPile(ProgramState& state) {
+  const bool paints_back = !state.area.SkipRestoreOnce();
+  state.area.RestoreArea();
+  if (paints_back) state.pile = state.stored_pile;
+}
+
+}  // namespace curvarium
