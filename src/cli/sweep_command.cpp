@@ -100,7 +100,7 @@ std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
 
 // One finished frame: how its drawing ended and the bytes of its file.
 struct FrameResult {
-  DrawOutcome outcome;
+  GenerateOutcome outcome;
   std::string bytes;  // empty when the drawing failed or the file is not wanted
 };
 
@@ -119,7 +119,7 @@ class FrameDrawer {
       if (format_ == PictureFormat::kSvg) recorder_ = std::make_unique<SvgRecorder>(*state_);
     }
     FrameResult result{DrawPicture(*state_, frames_.Request(frame)), ""};
-    if (encoded && result.outcome.result == DrawOutcome::Result::kDrawn) {
+    if (encoded && result.outcome.result == GenerateOutcome::Result::kDrawn) {
       result.bytes = PictureFileBytes(format_, *state_, recorder_.get());
     }
     return result;
@@ -171,7 +171,7 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
     return FrameDrawer(frames, format, false).Draw(frame, encoded);
   };
   const auto consume = [&](int frame, FrameResult& result) {
-    if (result.outcome.result != DrawOutcome::Result::kDrawn) {
+    if (result.outcome.result != GenerateOutcome::Result::kDrawn) {
       progress.Finish();
       err << kProgramName << ": " << frames.Label(frame) << ": " << result.outcome.message << '\n';
       status = kExitArithmetic;
