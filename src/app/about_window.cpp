@@ -8,6 +8,7 @@
 
 #include "app/about_pictures.h"
 #include "app/fonts.h"
+#include "version.h"
 
 namespace curvarium {
 
@@ -61,7 +62,8 @@ TForm2::TForm2(QWidget* parent, Shell shell)
   const QFont plain = FormFont(13);
   AddItem("The Curvarium developers", 128, 8, plain);
   Label3 = AddItem("present", 168, 32, Styled(13, false, true, false));
-  Label4 = AddItem("Curvarium v.1.1", 80, 48, Styled(16, true, true, false));
+  Label4 = AddItem(QString("Curvarium v.") + QString::fromUtf8(kVersion), 80, 48,
+                   Styled(16, true, true, false));
   Label4->resize(221, 20);
   Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetTextColour(Label4, Qt::blue);
@@ -80,7 +82,7 @@ TForm2::TForm2(QWidget* parent, Shell shell)
   connect(Label6, &AboutItem::Click, this, &TForm2::Label6Click);
 
   AddItem("Mathematical pictures, exact to the pixel", 88, 272, plain);
-  AddItem("Free to use, to share and to improve", 112, 304, plain);
+  licence_line = AddItem(QString("Free software: ") + QString::fromUtf8(kLicence), 112, 304, plain);
 
   const QPixmap rosette = QPixmap::fromImage(RosetteBadge());
   const QPixmap snowflake = QPixmap::fromImage(SnowflakeBadge());

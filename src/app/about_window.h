@@ -24,7 +24,8 @@ class AboutItem : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The About window Form2: product name and version, the makers' credits and two links, on white.
+// The About window Form2: product name and version, the makers' credits, the licence and two
+// links, on white.
 // It lives as long as the main window; closing it only hides it.
 class TForm2 : public QWidget {
   Q_OBJECT
@@ -43,6 +44,7 @@ class TForm2 : public QWidget {
   AboutItem* Label5;  // web link
   AboutItem* Label6;  // mail link
   AboutItem* Label7;  // "Created by"
+  AboutItem* licence_line;
   AboutItem* Image1;
   AboutItem* Image2;
   AboutItem* Image3;

@@ -14,6 +14,7 @@
 #include "generators/driver.h"
 #include "params/example_log.h"
 #include "params/picture_file.h"
+#include "version.h"
 
 namespace curvarium {
 
@@ -93,7 +94,7 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
         out << UsageText();
         return kExitWritten;
       case CommandLine::Action::kVersion:
-        out << kProgramName << ' ' << CURVARIUM_VERSION << '\n';
+        out << VersionText(kProgramName);
         return kExitWritten;
       case CommandLine::Action::kGallery:
         return RenderGalleryFile(command, err);

@@ -31,19 +31,20 @@ class AboutWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void showsTheProductLineOnWhite();
+  void showsTheProductLineAndLicenceOnWhite();
   void aboutPlacesTheWindowBesideTheMainWindowEveryTime();
   void onlyTheBackgroundHidesTheWindow();
   void linksOpenThroughTheShellAndLeaveTheWindowShown();
 };
 
-void AboutWindowTest::showsTheProductLineOnWhite() {
+void AboutWindowTest::showsTheProductLineAndLicenceOnWhite() {
   Program program;
   TForm2& about = program.about;
   QCOMPARE(about.windowTitle(), QString("About"));
   QVERIFY(about.isHidden());
   QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::white));
-  QCOMPARE(about.Label4->text(), QString("Curvarium v.1.1"));
+  // The version set in the build, not one written into the window.
+  QCOMPARE(about.Label4->text(), QString("Curvarium v." CURVARIUM_PROJECT_VERSION));
   QCOMPARE(about.Label4->geometry(), QRect(80, 48, 221, 20));
   const QFont product = about.Label4->font();
   QVERIFY(product.bold() && product.italic());
@@ -51,6 +52,8 @@ void AboutWindowTest::showsTheProductLineOnWhite() {
   QCOMPARE(about.Label4->palette().color(QPalette::WindowText), QColor(Qt::blue));
   QCOMPARE(about.Label3->text(), QString("present"));
   QCOMPARE(about.Label7->text(), QString("Created by"));
+  QCOMPARE(about.licence_line->text(), QString("Free software: GPL-3.0-or-later"));
+  QVERIFY(about.rect().contains(about.licence_line->geometry()));
   // The two decorations are drawn, not left blank, and the corner ones are the same picture.
   const QImage rosette = about.Image1->pixmap().toImage();
   QCOMPARE(rosette.size(), QSize(45, 55));

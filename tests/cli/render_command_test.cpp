@@ -289,5 +289,15 @@ TEST(RenderCommandTest, HelpNamesEveryOption) {
   }
 }
 
+TEST(RenderCommandTest, VersionIsTheProjectVersionWithTheLicence) {
+  ScratchDirectory directory;
+  const ProcessResult result = RunRender({"--version"}, directory.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(result.out.starts_with("curvarium-render " CURVARIUM_PROJECT_VERSION "\n"))
+      << result.out;
+  EXPECT_NE(result.out.find("GPL-3.0-or-later"), std::string::npos) << result.out;
+  EXPECT_EQ(result.err, "");
+}
+
 }  // namespace
 }  // namespace curvarium
