@@ -8,6 +8,9 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool
+  scdoc librsvg2-bin
+  desktop-file-utils appstream man-db bsdextrautils
+  dpkg-dev file lintian
 )
 
 missing=()
