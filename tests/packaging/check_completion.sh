@@ -5,6 +5,7 @@
 # scheme name, recommended set numbers and file names.
 # Usage: check_completion.sh CURVARIUM-RENDER COMPLETION-SCRIPT
 set -uo pipefail
+export LC_ALL=C
 source "$(dirname "$0")/renderer_options.sh"
 
 render="$1"
@@ -55,9 +56,13 @@ expect "inorder" --scheme in
 expect "3 30 31 32 33 34 35 36 37 38" --row 3
 expect "tree.png trips twig.svg" -o t
 expect "tree.png trips twig.svg" --gallery t
-expect "--scheme --seed" --s
+expect "--scheme --seed --sweep" --s
 expect "" -a 1
 expect "" --seed ""
+expect "M= N= a= b= c= d=" --sweep ""
+expect "" --sweep a =
+expect "" --sweep a = 1
+expect "--pile" --row 7 --sweep b=1:2 --frames 3 --pi
 
 options="$(renderer_options "$render")"
 offered="$(complete_line -)"
