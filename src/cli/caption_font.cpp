@@ -102,7 +102,8 @@ int CaptionWidth(std::string_view text, int scale) {
   return (static_cast<int>(text.size()) * kGlyphAdvance - (kGlyphAdvance - kGlyphWidth)) * scale;
 }
 
-void DrawCaption(QImage& image, int left, int top, std::string_view text, int scale, QRgb colour) {
+void DrawCaption(RgbImage& image, int left, int top, std::string_view text, int scale,
+                 std::uint32_t rgb) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const Glyph& glyph = GlyphFor(text[i]);
     const int glyph_left = left + static_cast<int>(i) * kGlyphAdvance * scale;
@@ -114,7 +115,7 @@ void DrawCaption(QImage& image, int left, int top, std::string_view text, int sc
           for (int dx = 0; dx < scale; ++dx) {
             const int x = glyph_left + column * scale + dx;
             const int y = top + row * scale + dy;
-            if (image.valid(x, y)) image.setPixel(x, y, colour);
+            if (image.Contains(x, y)) image.set(x, y, rgb);
           }
         }
       }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
+#include <cstdint>
 #include <string_view>
+
+#include "files/image.h"
 
 namespace curvarium {
 
@@ -17,6 +19,7 @@ inline constexpr int kGlyphAdvance = 6;
 int CaptionWidth(std::string_view text, int scale);
 
 // Draws `text` with its top-left corner at (left, top), pixels outside the image clipped.
-void DrawCaption(QImage& image, int left, int top, std::string_view text, int scale, QRgb colour);
+void DrawCaption(RgbImage& image, int left, int top, std::string_view text, int scale,
+                 std::uint32_t rgb);
 
 }  // namespace curvarium

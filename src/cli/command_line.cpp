@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "cli/frame_names.h"
-#include "cli/picture_files.h"
 #include "cli/render.h"
+#include "files/picture_format.h"
 #include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
@@ -183,12 +183,12 @@ class Parser {
       return {std::nullopt, "no picture type: give --type or --row"};
     }
     if (!output_given || command.output.empty()) {
-      return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png or FILE.svg"};
+      return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png, FILE.gif or FILE.svg"};
     }
     if (sweep) return CheckSweepOutput(command, delay_given);
     if (!FormatOfFileName(command.output)) {
       return {std::nullopt, "unknown picture format of '" + command.output +
-                                "': give a file name ending in .bmp, .png or .svg"};
+                                "': give a file name ending in .bmp, .png, .gif or .svg"};
     }
     return {command, ""};
   }
@@ -275,8 +275,9 @@ std::string UsageText() {
          "                override them\n"
          "  --seed S      every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
          "                random pictures repeat; without it the time of day is used\n"
-         "  -o FILE       FILE.bmp (24-bit), FILE.png or FILE.svg (the drawing as vectors); PNG\n"
-         "                and SVG carry the line that \"Save\" appends to examples.txt\n"
+         "  -o FILE       FILE.bmp (24-bit), FILE.png, FILE.gif or FILE.svg (the drawing as\n"
+         "                vectors); PNG, GIF and SVG carry the line that \"Save\" appends to\n"
+         "                examples.txt\n"
          "  --gallery FILE.png\n"
          "                every recommended set on one captioned contact sheet (seed 1 unless\n"
          "                --seed is given)\n"

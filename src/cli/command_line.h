@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/picture_files.h"
 #include "drawing/colour_schemes.h"
+#include "files/picture_format.h"
 #include "params/parameter_sweep.h"
 #include "params/read_parameters.h"
 

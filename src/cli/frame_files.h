@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "cli/picture_files.h"
-#include "cli/svg_recorder.h"
+#include "files/picture_format.h"
+#include "files/svg_recorder.h"
 #include "generators/program_state.h"
 
 namespace curvarium {
 
-// The bytes of the file that shows `state`'s drawing area in `format`: a 24-bit BMP, a PNG
-// carrying the picture's examples-log line, or the SVG document of `recorder` (which must then
-// be recording `state`).
+// The bytes of the file that shows `state`'s drawing area in `format`: the 24-bit BMP that
+// "Save" writes, a PNG or a one-frame GIF carrying the picture's examples-log line, or the SVG
+// document of `recorder` (which must then be recording `state`).
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,
                              const SvgRecorder* recorder);
 

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "cli/caption_font.h"
-#include "cli/picture_files.h"
 #include "cli/render.h"
 #include "drawing/drawing_area.h"
+#include "files/area_image.h"
 #include "generators/driver.h"
 #include "params/picture_names.h"
 #include "params/recommended_sets.h"
@@ -25,9 +24,9 @@ constexpr int kCaptionHeight = kCaptionTopMargin + kGlyphHeight * kCaptionScale 
 constexpr int kCellWidth = kTileSize + kGap;
 constexpr int kCellHeight = kTileSize + kCaptionHeight + kGap;
 
-constexpr QRgb kSheetColour = 0xFFF2F2F2;
-constexpr QRgb kFrameColour = 0xFF9A9A9A;
-constexpr QRgb kCaptionColour = 0xFF202020;
+constexpr std::uint32_t kSheetColour = 0xF2F2F2;
+constexpr std::uint32_t kFrameColour = 0x9A9A9A;
+constexpr std::uint32_t kCaptionColour = 0x202020;
 
 // One line of tiles per picture type, its rows from the left; as many columns as the type
 // with the most rows needs.
@@ -55,22 +54,20 @@ const Layout& SheetLayout() {
 }
 
 // The framed tile of a row: the picture and its one-pixel frame.
-QRect FramedTile(int row_number) {
+SheetRect FramedTile(int row_number) {
   const Layout::Place& place = SheetLayout().places.at(static_cast<std::size_t>(row_number - 1));
   return {kGap + place.column * kCellWidth, kGap + place.line * kCellHeight, kTileSize, kTileSize};
 }
 
-void FillRect(QImage& image, const QRect& rect, QRgb colour) {
-  for (int y = rect.top(); y <= rect.bottom(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::fill(line + rect.left(), line + rect.right() + 1, colour);
+void FillRect(RgbImage& image, const SheetRect& rect, std::uint32_t rgb) {
+  for (int y = rect.top; y <= rect.bottom(); ++y) {
+    for (int x = rect.left; x <= rect.right(); ++x) image.set(x, y, rgb);
   }
 }
 
-void CopyImage(QImage& target, QPoint at, const QImage& source) {
-  for (int y = 0; y < source.height(); ++y) {
-    std::memcpy(target.scanLine(at.y() + y) + at.x() * sizeof(QRgb), source.constScanLine(y),
-                static_cast<std::size_t>(source.width()) * sizeof(QRgb));
+void CopyImage(RgbImage& target, int left, int top, const RgbImage& source) {
+  for (int y = 0; y < source.height; ++y) {
+    for (int x = 0; x < source.width; ++x) target.set(left + x, top + y, source.at(x, y));
   }
 }
 
@@ -78,9 +75,8 @@ void CopyImage(QImage& target, QPoint at, const QImage& source) {
 
 Gallery RenderGallery(std::uint32_t seed) {
   Gallery gallery;
-  gallery.sheet = QImage(kGap + SheetLayout().columns * kCellWidth,
-                         kGap + kPictureTypeCount * kCellHeight, QImage::Format_RGB32);
-  gallery.sheet.fill(kSheetColour);
+  gallery.sheet = RgbImage(kGap + SheetLayout().columns * kCellWidth,
+                           kGap + kPictureTypeCount * kCellHeight, kSheetColour);
 
   for (int row = 1; row <= kRecommendedRowCount; ++row) {
     const PictureRequest request = RequestForRow(row);
@@ -91,23 +87,23 @@ Gallery RenderGallery(std::uint32_t seed) {
       gallery.errors.push_back("Row " + std::to_string(row) + ": " + outcome.message);
     }
 
-    const QRect tile = FramedTile(row);
+    const SheetRect tile = FramedTile(row);
     FillRect(gallery.sheet, tile, kFrameColour);
-    CopyImage(gallery.sheet, GalleryTile(row).topLeft(),
-              AreaImage(state.surface).convertToFormat(QImage::Format_RGB32));
+    const SheetRect picture = GalleryTile(row);
+    CopyImage(gallery.sheet, picture.left, picture.top, AreaImage(state.surface));
 
     const std::string caption =
         std::to_string(row) + " " +
         std::string(kPictureTypeNames[static_cast<std::size_t>(*request.picture_type)]);
-    DrawCaption(gallery.sheet, tile.left() + (kTileSize - CaptionWidth(caption, kCaptionScale)) / 2,
+    DrawCaption(gallery.sheet, tile.left + (kTileSize - CaptionWidth(caption, kCaptionScale)) / 2,
                 tile.bottom() + 1 + kCaptionTopMargin, caption, kCaptionScale, kCaptionColour);
   }
-  gallery.sheet = WithFewestColours(gallery.sheet);
   return gallery;
 }
 
-QRect GalleryTile(int row_number) {
-  return FramedTile(row_number).adjusted(1, 1, -1, -1);
+SheetRect GalleryTile(int row_number) {
+  const SheetRect framed = FramedTile(row_number);
+  return {framed.left + 1, framed.top + 1, framed.width - 2, framed.height - 2};
 }
 
 }  // namespace curvarium

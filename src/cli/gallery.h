@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QImage>
-#include <QRect>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "files/image.h"
+
 namespace curvarium {
 
 struct Gallery {
-  QImage sheet;
+  RgbImage sheet;
   // "Row R: <error text>" for every set whose generator stopped on an arithmetic error.
   std::vector<std::string> errors;
 };
@@ -20,7 +20,17 @@ struct Gallery {
 // its row number and type name.
 Gallery RenderGallery(std::uint32_t seed);
 
+// A rectangle of sheet pixels.
+struct SheetRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int right() const { return left + width - 1; }
+  int bottom() const { return top + height - 1; }
+};
+
 // Where the picture of recommended row `row_number` (1 to 38) lies on the sheet.
-QRect GalleryTile(int row_number);
+SheetRect GalleryTile(int row_number);
 
 }  // namespace curvarium

@@ -6,14 +6,15 @@
 #include <optional>
 
 #include "cli/command_line.h"
+#include "cli/frame_files.h"
 #include "cli/gallery.h"
-#include "cli/picture_files.h"
 #include "cli/render.h"
-#include "cli/svg_recorder.h"
 #include "cli/sweep_command.h"
+#include "files/output_file.h"
+#include "files/picture_format.h"
+#include "files/png_file.h"
+#include "files/svg_recorder.h"
 #include "generators/driver.h"
-#include "params/example_log.h"
-#include "params/picture_file.h"
 #include "version.h"
 
 namespace curvarium {
@@ -51,20 +52,7 @@ int RenderPicture(const CommandLine& command, std::ostream& err) {
       break;
   }
 
-  // The line "Save" would append to the examples log, so the file tells how it was made.
-  const std::string log_line = ExampleLogLine(state.params);
-  std::string bytes;
-  switch (format) {
-    case PictureFormat::kBmp:
-      bytes = EncodePicture(state.surface);
-      break;
-    case PictureFormat::kPng:
-      bytes = EncodePng(AreaImage(state.surface), log_line);
-      break;
-    case PictureFormat::kSvg:
-      bytes = recorder->Document(log_line);
-      break;
-  }
+  const std::string bytes = PictureFileBytes(format, state, recorder ? &*recorder : nullptr);
   WriteOutputFile(command.output, bytes);
   return outcome.result == GenerateOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
 }
@@ -73,8 +61,8 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
   const std::uint32_t seed = command.seed.value_or(1);
   const Gallery gallery = RenderGallery(seed);
   for (const std::string& error : gallery.errors) err << error << '\n';
-  WriteOutputFile(command.output, EncodePng(gallery.sheet, "Recommended sets 1 to 38, seed " +
-                                                               std::to_string(seed)));
+  const std::string description = "Recommended sets 1 to 38, seed " + std::to_string(seed);
+  WriteOutputFile(command.output, EncodePng(gallery.sheet, {{kPngTextKey, description}}));
   return gallery.errors.empty() ? kExitWritten : kExitArithmetic;
 }
 

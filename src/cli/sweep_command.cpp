@@ -14,6 +14,8 @@
 #include "cli/render.h"
 #include "cli/render_command.h"
 #include "core/errors.h"
+#include "files/output_file.h"
+#include "files/picture_format.h"
 #include "generators/driver.h"
 #include "params/recommended_sets.h"
 

@@ -6,16 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <system_error>
 
 #include "core/errors.h"
-#include "drawing/drawing_area.h"
+#include "files/area_image.h"
+#include "files/bmp_file.h"
 #include "params/example_log.h"
 
 namespace curvarium {
@@ -50,24 +48,6 @@ int FirstFreeNumber(const fs::path& directory, int first) {
   return 0;
 }
 
-// The drawing area as displayed, encoded as a BMP file image.
-QByteArray EncodeArea(const ClientSurface& surface) {
-  constexpr int kSize = DrawingArea::kSize;
-  QImage image(kSize, kSize, QImage::Format_RGB32);
-  for (int y = 0; y < kSize; ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < kSize; ++x) {
-      line[x] =
-          0xFF000000u | ToRgb(surface.GetPixel(x + DrawingArea::kOffset, y + DrawingArea::kOffset));
-    }
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "BMP")) ThrowFileError(kStreamWriteErrorText);
-  return bytes;
-}
-
 // A file in the folder of the pictures that holds the image until it is complete, removed on
 // every path unless it was moved to its picture name.
 class TemporaryFile {
@@ -90,9 +70,9 @@ class TemporaryFile {
   }
 
   // Writes everything, makes it durable and closes the file; false on any failure.
-  bool WriteAndClose(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
+  bool WriteAndClose(const std::string& bytes) {
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
     while (left > 0) {
       const ssize_t written = ::write(fd_, data, left);
       if (written < 0 && errno == EINTR) continue;
@@ -140,7 +120,7 @@ std::optional<std::string> NextPictureName(const fs::path& directory) {
 }
 
 std::string SavePicture(const ClientSurface& surface, const fs::path& directory) {
-  const QByteArray bytes = EncodeArea(surface);
+  const std::string bytes = EncodeBmp(AreaImage(surface));
   int number = FirstFreeNumber(directory, 1);
   if (number == 0) ThrowFileError(kNoFreePictureNameText);
 
@@ -154,10 +134,6 @@ std::string SavePicture(const ClientSurface& surface, const fs::path& directory)
     if (number == 0) ThrowFileError(kNoFreePictureNameText);
   }
   return PictureFileName(number);
-}
-
-std::string EncodePicture(const ClientSurface& surface) {
-  return EncodeArea(surface).toStdString();
 }
 
 std::string SavedMessage(const std::string& file_name) {

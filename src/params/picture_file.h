@@ -33,10 +33,6 @@ inline constexpr const char* kNoFreePictureNameText =
 // The confirmation shown after a save, "File pic001.bmp was saved!".
 std::string SavedMessage(const std::string& file_name);
 
-// The drawing area as `surface` shows it, encoded as the 24-bit BMP file that SavePicture
-// writes.
-std::string EncodePicture(const ClientSurface& surface);
-
 // "Save": appends the parameters to the examples log, then writes the picture; returns the
 // confirmation to show. A log failure raises its RunError before any picture is written; a
 // picture failure raises after the log line was written.

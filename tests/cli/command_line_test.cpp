@@ -167,7 +167,7 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{}, "no picture type"},
       {{"-o", "x.png"}, "no picture type"},
       {{"--type", "0"}, "no output file"},
-      {{"--type", "0", "-o", "x.gif"}, "unknown picture format of 'x.gif'"},
+      {{"--type", "0", "-o", "x.jpg"}, "unknown picture format of 'x.jpg'"},
       {{"--type", "0", "-o", ".png.txt"}, "unknown picture format"},
       {{"--type", "0", "-o"}, "option -o needs a value"},
       {{"--type", "0", "-o", "x.png", "-a"}, "option -a needs a value"},

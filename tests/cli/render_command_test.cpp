@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "core/errors.h"
 #include "generators/driver.h"
@@ -129,6 +130,14 @@ const PictureCase kPictureCases[] = {
      {"1", "2", "0", "1.0", "90", "15000"},
      0,
      nullptr},
+    {"typed epicycloid as GIF",
+     {"--type", "epicycloid", "-a", "43", "-b", "37", "-c", "1", "-d", "50", "-N", "43"},
+     "a.gif",
+     kEpicycloid,
+     kSchemeGroups,
+     {"43", "37", "1", "50", "1.0", "43"},
+     0,
+     nullptr},
     {"typed dragon with a seed",
      {"--type", "8", "--seed", "4242", "-N", "$7530", "--scheme", "random"},
      "a.png",
@@ -163,6 +172,27 @@ TEST(RenderCommandTest, PicturesEqualTheInProcessDrawingPixelForPixel) {
   }
 }
 
+TEST(RenderCommandTest, BmpIsTheFileSaveWritesAndGifCarriesTheLogLine) {
+  ScratchDirectory directory;
+  const std::vector<std::string> epicycloid = {"--type", "4", "-a", "43", "-b", "37",
+                                               "-c",     "1", "-d", "50", "-N", "43"};
+  for (const char* file : {"e.bmp", "e.gif"}) {
+    std::vector<std::string> args = epicycloid;
+    args.insert(args.end(), {"-o", file});
+    ASSERT_EQ(RunRender(args, directory.path()).status, 0) << file;
+  }
+  // Recorded from the window's "Save" of the same picture.
+  EXPECT_TRUE(ReadBytes(directory / "e.bmp") ==
+              ReadBytes(std::filesystem::path(CURVARIUM_TEST_DATA_DIR) / "save/epicycloid.bmp"));
+  const std::optional<DecodedGif> gif = DecodeGif(ReadBytes(directory / "e.gif"));
+  ASSERT_TRUE(gif);
+  ASSERT_EQ(gif->frames.size(), 1u);
+  ASSERT_EQ(gif->frames[0].extensions.size(), 1u);
+  EXPECT_EQ(gif->frames[0].extensions[0].blocks,
+            std::vector<std::string>{
+                "(4, 43.000000, 37.000000,  1.000000, 50.000000,  0.000000,      43,0),"});
+}
+
 TEST(RenderCommandTest, SameCommandTwiceGivesTheSameFileWhichTellsHowToMakeItAgain) {
   ScratchDirectory directory;
   const std::vector<std::string> tree = {"--row", "14", "--seed", "7", "-o", "tree.png"};
@@ -170,7 +200,7 @@ TEST(RenderCommandTest, SameCommandTwiceGivesTheSameFileWhichTellsHowToMakeItAga
   const std::string first = ReadBytes(directory / "tree.png");
   ASSERT_EQ(RunRender(tree, directory.path()).status, 0);
   EXPECT_EQ(ReadBytes(directory / "tree.png"), first);
-  EXPECT_EQ(PngText(directory / "tree.png", "Curvarium"),
+  EXPECT_EQ(PngTextUnder(directory / "tree.png", "Curvarium"),
             "(3,  2.000000,  1.000000,  1.000000,  1.000000,  0.000001,   80000,5),");
 
   // Another seed reseeds differently and so draws another tree.
@@ -182,7 +212,7 @@ TEST(RenderCommandTest, SameCommandTwiceGivesTheSameFileWhichTellsHowToMakeItAga
 
   // A Mandelbrot row also puts a to M into the parameter set, though only N is read.
   ASSERT_EQ(RunRender({"--row", "11", "-o", "m.png"}, directory.path()).status, 0);
-  EXPECT_EQ(PngText(directory / "m.png", "Curvarium"),
+  EXPECT_EQ(PngTextUnder(directory / "m.png", "Curvarium"),
             "(2,  1.000000,  1.000000,  1.000000,  1.000000,  0.000001,      20,0),");
 }
 
@@ -262,21 +292,34 @@ TEST(RenderCommandTest, ArithmeticErrorInTheGeneratorStillWritesThePictureDrawnS
     const AreaPicture written = DecodeArea(directory / "p.png");
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(DescribeDifferences(DrawInProcess(c.type, kSchemeGroups, c.texts), written), "");
-    EXPECT_EQ(PngText(directory / "p.png", "Curvarium"), c.log_line);
+    EXPECT_EQ(PngTextUnder(directory / "p.png", "Curvarium"), c.log_line);
   }
 }
 
 TEST(RenderCommandTest, FileErrorExitsOneAndLeavesNoPartialFile) {
   ScratchDirectory directory;
   std::filesystem::create_directory(directory / "taken.png");
-  const ProcessResult result = RunRender({"--row", "26", "-o", "taken.png"}, directory.path());
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot write taken.png"), std::string::npos) << result.err;
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
-    names.push_back(entry.path().filename().string());
+  std::filesystem::create_symlink("/dev/full", directory / "full.gif");
+  const struct {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{"--row", "26", "-o", "taken.png"},
+       "curvarium-render: cannot write taken.png: Is a directory\n"},
+      {{"--row", "26", "-o", "full.gif"},
+       "curvarium-render: cannot write full.gif: No space left on device\n"},
+      {{"--gallery", "taken.png"}, "curvarium-render: cannot write taken.png: Is a directory\n"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult result = RunRender(c.args, directory.path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"full.gif", "taken.png"}));
   }
-  EXPECT_EQ(names, std::vector<std::string>{"taken.png"});
 }
 
 TEST(RenderCommandTest, HelpNamesEveryOption) {

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/picture_decoders.h"
+#include "files/picture_format.h"
+#include "files/png_file.h"
 #include "params/scratch_directory.h"
 #include "reference_picture.h"
 
@@ -58,13 +60,39 @@ inline ProcessResult RunRender(const std::vector<std::string>& args,
   return result;
 }
 
+// The picture of a BMP, PNG or GIF file (empty when it cannot be read).
 inline AreaPicture DecodeArea(const std::filesystem::path& path) {
-  return DecodeArea(QImage(QString::fromStdString(path.string())));
+  const std::string bytes = ReadBytes(path);
+  switch (FormatOfFileName(path.string()).value_or(PictureFormat::kSvg)) {
+    case PictureFormat::kBmp:
+      if (const std::optional<RgbImage> image = DecodeBmp(bytes)) return DecodeArea(*image);
+      break;
+    case PictureFormat::kPng:
+      try {
+        return DecodeArea(DecodePng(bytes).image);
+      } catch (const PngError&) {
+      }
+      break;
+    case PictureFormat::kGif:
+      if (const std::optional<DecodedGif> gif = DecodeGif(bytes); gif && gif->frames.size() == 1) {
+        return DecodeArea(gif->Colours(0));
+      }
+      break;
+    case PictureFormat::kSvg:
+      break;
+  }
+  return {};
 }
 
-// The text a PNG file carries under `key` ("" when there is none or its chunk is damaged).
-inline std::string PngText(const std::filesystem::path& path, const char* key) {
-  return QImage(QString::fromStdString(path.string())).text(key).toStdString();
+// The text a PNG file carries under `key` ("" when there is none or the file is damaged).
+inline std::string PngTextUnder(const std::filesystem::path& path, const char* key) {
+  try {
+    for (const PngText& text : ReadPngTexts(ReadBytes(path))) {
+      if (text.key == key) return text.text;
+    }
+  } catch (const PngError&) {
+  }
+  return "";
 }
 
 }  // namespace curvarium

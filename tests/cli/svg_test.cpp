@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SVG export: the generator's drawing operations as vectors, in drawing order.
+#include <expat.h>
 #include <gtest/gtest.h>
 
-#include <QXmlStreamReader>
-#include <tuple>
+#include <map>
 
 #include "drawing/point_observer.h"
 #include "generators/driver.h"
@@ -22,28 +22,47 @@ struct SvgContent {
 
 // Parses the whole document; a fault in the XML fails the test.
 SvgContent ReadSvg(const std::string& document) {
-  SvgContent content;
-  QXmlStreamReader xml(QByteArray::fromStdString(document));
-  auto attribute = [&xml](const char* name) {
-    return xml.attributes().value(name).toString().toStdString();
-  };
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    const QString name = xml.name().toString();
-    if (name == "desc") {
-      content.desc = xml.readElementText().toStdString();
-    } else if (name == "line") {
-      content.lines.push_back(attribute("x1") + " " + attribute("y1") + " " + attribute("x2") +
-                              " " + attribute("y2") + " " + attribute("stroke"));
-    } else if (name == "rect") {
-      content.rects.push_back(attribute("x") + " " + attribute("y") + " " + attribute("width") +
-                              " " + attribute("height") + " " + attribute("fill"));
-    } else if (name == "svg") {
-      EXPECT_EQ(attribute("viewBox"), "0 0 401 401");
+  struct Reader {
+    SvgContent content;
+    bool in_desc = false;
+  } reader;
+  const XML_StartElementHandler start = [](void* data, const XML_Char* name,
+                                           const XML_Char** pairs) {
+    auto& r = *static_cast<Reader*>(data);
+    std::map<std::string, std::string> attributes;
+    for (int i = 0; pairs[i] != nullptr; i += 2) attributes[pairs[i]] = pairs[i + 1];
+    const std::string element = name;
+    if (element == "desc") {
+      r.in_desc = true;
+    } else if (element == "line") {
+      r.content.lines.push_back(attributes["x1"] + " " + attributes["y1"] + " " + attributes["x2"] +
+                                " " + attributes["y2"] + " " + attributes["stroke"]);
+    } else if (element == "rect") {
+      r.content.rects.push_back(attributes["x"] + " " + attributes["y"] + " " +
+                                attributes["width"] + " " + attributes["height"] + " " +
+                                attributes["fill"]);
+    } else if (element == "svg") {
+      EXPECT_EQ(attributes["viewBox"], "0 0 401 401");
     }
+  };
+  const XML_EndElementHandler end = [](void* data, const XML_Char*) {
+    static_cast<Reader*>(data)->in_desc = false;
+  };
+  const XML_CharacterDataHandler text = [](void* data, const XML_Char* characters, int length) {
+    auto& r = *static_cast<Reader*>(data);
+    if (r.in_desc) r.content.desc.append(characters, static_cast<std::size_t>(length));
+  };
+  XML_Parser parser = XML_ParserCreate("UTF-8");
+  XML_SetUserData(parser, &reader);
+  XML_SetElementHandler(parser, start, end);
+  XML_SetCharacterDataHandler(parser, text);
+  if (XML_Parse(parser, document.data(), static_cast<int>(document.size()), XML_TRUE) ==
+      XML_STATUS_ERROR) {
+    ADD_FAILURE() << XML_ErrorString(XML_GetErrorCode(parser)) << " at line "
+                  << XML_GetCurrentLineNumber(parser);
   }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  return content;
+  XML_ParserFree(parser);
+  return reader.content;
 }
 
 std::string Hex(Colour colour) {

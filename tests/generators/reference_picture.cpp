@@ -1,31 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reference_picture.h"
 
-#include <QImage>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "files/png_file.h"
 #include "generators/driver.h"
 
 namespace curvarium {
 
-AreaPicture DecodeArea(const QImage& image) {
+AreaPicture DecodeArea(const RgbImage& image) {
   AreaPicture picture;
-  if (image.isNull() || image.width() != 401 || image.height() != 401) return picture;
+  if (image.width != 401 || image.height != 401) return picture;
   picture.pixels.resize(401 * 401);
-  for (int y = 0; y < 401; ++y) {
-    for (int x = 0; x < 401; ++x) {
-      const QRgb rgb = image.pixel(x, y);
-      picture.pixels[static_cast<std::size_t>(y) * 401 + x] =
-          (static_cast<Colour>(qBlue(rgb)) << 16) | (static_cast<Colour>(qGreen(rgb)) << 8) |
-          static_cast<Colour>(qRed(rgb));
-    }
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+    const std::uint32_t rgb = image.pixels[i];
+    picture.pixels[i] = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
   }
   return picture;
 }
 
 AreaPicture LoadReferencePicture(const std::string& file_name) {
-  return DecodeArea(QImage(QString::fromStdString(std::string(CURVARIUM_TEST_DATA_DIR) +
-                                                  "/reference/" + file_name)));
+  std::ifstream in(std::string(CURVARIUM_TEST_DATA_DIR) + "/reference/" + file_name,
+                   std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return DecodeArea(DecodePng(bytes).image);
+  } catch (const PngError&) {
+    return {};
+  }
 }
 
 AreaPicture ShownArea(const ProgramState& state) {

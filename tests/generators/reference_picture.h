@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "files/image.h"
 #include "generators/program_state.h"
-
-class QImage;
 
 namespace curvarium {
 
@@ -17,8 +16,8 @@ struct AreaPicture {
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * 401 + x]; }
 };
 
-// An image's pixels in area form (empty when it is null or not 401 x 401).
-AreaPicture DecodeArea(const QImage& image);
+// An image's pixels in area form (empty when it is not 401 x 401).
+AreaPicture DecodeArea(const RgbImage& image);
 
 // A reference picture from tests/data/reference (empty when it cannot be read).
 AreaPicture LoadReferencePicture(const std::string& file_name);

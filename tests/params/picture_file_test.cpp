@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <set>
 
 #include "core/errors.h"
+#include "files/picture_decoders.h"
 #include "generators/driver.h"
 #include "params/example_log.h"
 #include "params/read_parameters.h"
@@ -92,21 +92,20 @@ TEST(PictureFileTest, SavedPictureIsTheAreaAsShown) {
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24);  // bits per pixel
 
-  const QImage image(QString::fromStdString((directory / "pic001.bmp").string()), "BMP");
-  ASSERT_EQ(image.width(), 401);
-  ASSERT_EQ(image.height(), 401);
+  const std::optional<RgbImage> image = DecodeBmp(bytes);
+  ASSERT_TRUE(image);
+  ASSERT_EQ(image->width, 401);
+  ASSERT_EQ(image->height, 401);
   int differences = 0;
   for (int y = 0; y < 401; ++y) {
     for (int x = 0; x < 401; ++x) {
-      if ((image.pixel(x, y) & 0xFFFFFF) != ToRgb(surface.GetPixel(x + 10, y + 10))) {
-        ++differences;
-      }
+      if (image->at(x, y) != ToRgb(surface.GetPixel(x + 10, y + 10))) ++differences;
     }
   }
   EXPECT_EQ(differences, 0);
-  EXPECT_EQ(image.pixel(7, 0), qRgb(255, 0, 0));  // red stays red
-  EXPECT_EQ(image.pixel(21, 0), qRgb(0, 0, 255));
-  EXPECT_EQ(image.pixel(35, 0), qRgb(0x56, 0x34, 0x12));
+  EXPECT_EQ(image->at(7, 0), 0xFF0000u);  // red stays red
+  EXPECT_EQ(image->at(21, 0), 0x0000FFu);
+  EXPECT_EQ(image->at(35, 0), 0x563412u);
 }
 
 // Pictures saved by an earlier build are kept in tests/data/save: every header field, the row
@@ -170,10 +169,10 @@ TEST(PictureFileTest, FirstSaveInTheWorkingDirectory) {
   EXPECT_EQ(message, "File pic001.bmp was saved!");
   EXPECT_EQ(ReadBytes(directory / "examples.txt"),
             "(0,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,       0,0),\r\n");
-  const QImage image(QString::fromStdString((directory / "pic001.bmp").string()), "BMP");
-  ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
-  EXPECT_EQ(image.pixel(400, 400), qRgb(255, 255, 255));
+  const std::optional<RgbImage> image = DecodeBmp(ReadBytes(directory / "pic001.bmp"));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->at(0, 0), 0xFFFFFFu);
+  EXPECT_EQ(image->at(400, 400), 0xFFFFFFu);
 }
 
 TEST(PictureFileTest, AllNamesTakenIsAnErrorAndOverwritesNothing) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QImage>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "files/picture_decoders.h"
 #include "params/example_log.h"
 #include "params/picture_file.h"
 #include "scratch_directory.h"
@@ -204,9 +204,10 @@ TEST(SaveFaultsTest, EachFaultGivesItsMessageAndLosesNothing) {
       if (outcome.ends_with(" was saved!")) pictures.push_back(outcome.substr(5, 10));
     }
     for (const std::string& picture : pictures) {
-      const QImage image(QString::fromStdString((directory / picture).string()), "BMP");
-      EXPECT_EQ(image.width(), 401) << picture;
-      EXPECT_EQ(image.height(), 401) << picture;
+      const std::optional<RgbImage> image = DecodeBmp(ReadBytes(directory / picture));
+      ASSERT_TRUE(image) << picture;
+      EXPECT_EQ(image->width, 401) << picture;
+      EXPECT_EQ(image->height, 401) << picture;
       after.erase(picture);
     }
     if (pictures.size() == 2) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/svg_recorder.h"
+#include "files/svg_recorder.h"
 
 #include <cstdio>
 

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/gif_file.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace curvarium {
+
+struct GifWriterState {
+  explicit GifWriterState(ByteSink& sink) : sink(sink) {}
+  ~GifWriterState() {
+    if (gif == nullptr) return;
+    abandoned = true;
+    int ignored = 0;
+    EGifCloseFile(gif, &ignored);
+  }
+  GifWriterState(const GifWriterState&) = delete;
+  GifWriterState& operator=(const GifWriterState&) = delete;
+
+  ByteSink& sink;
+  // What the sink raised; giflib only learns that the write failed.
+  std::exception_ptr sink_failure;
+  // Set when the writer is destroyed unfinished: giflib's closing bytes go nowhere.
+  bool abandoned = false;
+  GifFileType* gif = nullptr;
+  int width = 0;
+  int height = 0;
+  std::vector<GifPixelType> row;
+};
+
+namespace {
+
+constexpr int kColourResolution = 8;
+constexpr int kLargestDelay = 65535;
+constexpr std::size_t kLargestBlock = 255;
+
+int WriteToSink(GifFileType* gif, const GifByteType* data, int length) {
+  auto& state = *static_cast<GifWriterState*>(gif->UserData);
+  if (state.abandoned) return length;
+  if (state.sink_failure) return 0;
+  try {
+    state.sink.Write({reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)});
+  } catch (...) {
+    state.sink_failure = std::current_exception();
+    return 0;
+  }
+  return length;
+}
+
+[[noreturn]] void ThrowGifError(int error_code) {
+  const char* reason = GifErrorString(error_code);
+  throw GifError(std::string("cannot encode the picture as GIF: ") +
+                 (reason != nullptr ? reason : "unknown error"));
+}
+
+}  // namespace
+
+GifWriter::GifWriter(ByteSink& sink, int width, int height,
+                     const std::vector<std::uint32_t>& palette)
+    : state_(std::make_unique<GifWriterState>(sink)) {
+  if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
+    throw GifError("cannot encode the picture as GIF: no room for its size");
+  }
+  if (palette.empty() || palette.size() > kMaxPaletteSize) {
+    throw GifError("cannot encode the picture as GIF: a palette of 1 to 256 colours is needed");
+  }
+  state_->width = width;
+  state_->height = height;
+  state_->row.resize(static_cast<std::size_t>(width));
+
+  int error_code = 0;
+  state_->gif = EGifOpen(state_.get(), WriteToSink, &error_code);
+  if (state_->gif == nullptr) ThrowGifError(error_code);
+  // Graphics control and application blocks need the 1989 version; one version for all files.
+  EGifSetGifVersion(state_->gif, true);
+
+  // The colour table of a GIF has a power of two entries; the unused ones are black.
+  int table_size = 2;
+  while (static_cast<std::size_t>(table_size) < palette.size()) table_size *= 2;
+  std::vector<GifColorType> colours(static_cast<std::size_t>(table_size), GifColorType{0, 0, 0});
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    colours[i] = {static_cast<GifByteType>(palette[i] >> 16),
+                  static_cast<GifByteType>(palette[i] >> 8), static_cast<GifByteType>(palette[i])};
+  }
+  ColorMapObject* table = GifMakeMapObject(table_size, colours.data());
+  if (table == nullptr) throw GifError("cannot encode the picture as GIF: out of memory");
+  const int result =
+      EGifPutScreenDesc(state_->gif, width, height, kColourResolution, 0, table);  // copies
+  GifFreeMapObject(table);
+  Check(result);
+}
+
+GifWriter::~GifWriter() = default;
+
+void GifWriter::AddFrame(const std::vector<std::uint8_t>& indices, int delay_centiseconds) {
+  const int width = state_->width;
+  if (indices.size() !=
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(state_->height)) {
+    throw GifError("cannot encode the picture as GIF: a frame must cover the screen");
+  }
+  if (delay_centiseconds > 0) {
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSAL_UNSPECIFIED;
+    control.UserInputFlag = false;
+    control.DelayTime = std::min(delay_centiseconds, kLargestDelay);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType block[4];
+    const std::size_t size = EGifGCBToExtension(&control, block);
+    Check(EGifPutExtension(Gif(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block));
+  }
+  Check(EGifPutImageDesc(Gif(), 0, 0, width, state_->height, false, nullptr));
+  for (int y = 0; y < state_->height; ++y) {
+    // giflib masks the line it is given in place, so it gets a copy.
+    const auto first = indices.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    std::copy(first, first + width, state_->row.begin());
+    Check(EGifPutLine(state_->gif, state_->row.data(), width));
+  }
+}
+
+void GifWriter::AddExtension(int code, const std::vector<std::string>& blocks) {
+  for (const std::string& block : blocks) {
+    if (block.empty() || block.size() > kLargestBlock) {
+      throw GifError("cannot encode the picture as GIF: extension blocks hold 1 to 255 bytes");
+    }
+  }
+  Check(EGifPutExtensionLeader(Gif(), code));
+  for (const std::string& block : blocks) {
+    Check(EGifPutExtensionBlock(state_->gif, static_cast<int>(block.size()), block.data()));
+  }
+  Check(EGifPutExtensionTrailer(state_->gif));
+}
+
+void GifWriter::AddComment(std::string_view text) {
+  std::vector<std::string> blocks;
+  for (std::size_t at = 0; at < text.size(); at += kLargestBlock) {
+    blocks.emplace_back(text.substr(at, kLargestBlock));
+  }
+  AddExtension(COMMENT_EXT_FUNC_CODE, blocks);
+}
+
+void GifWriter::Finish() {
+  GifFileType* gif = Gif();
+  state_->gif = nullptr;
+  int error_code = 0;
+  const int result = EGifCloseFile(gif, &error_code);
+  // giflib does not report every failed write of the trailer; the sink does.
+  if (state_->sink_failure) std::rethrow_exception(state_->sink_failure);
+  if (result == GIF_ERROR) ThrowGifError(error_code);
+}
+
+GifFileType* GifWriter::Gif() {
+  if (state_->gif == nullptr) throw GifError("cannot encode the picture as GIF: already finished");
+  return state_->gif;
+}
+
+void GifWriter::Check(int result) {
+  if (result != GIF_ERROR) return;
+  if (state_->sink_failure) std::rethrow_exception(state_->sink_failure);
+  ThrowGifError(state_->gif->Error);
+}
+
+std::string EncodeGif(const IndexedImage& image, std::string_view comment) {
+  StringSink sink;
+  GifWriter writer(sink, image.width, image.height, image.palette);
+  if (!comment.empty()) writer.AddComment(comment);
+  writer.AddFrame(image.indices);
+  writer.Finish();
+  return sink.bytes();
+}
+
+}  // namespace curvarium

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace curvarium {
+
+// Where an encoder puts its bytes as it makes them.
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void Write(std::string_view bytes) = 0;
+};
+
+// Collects everything in memory.
+class StringSink : public ByteSink {
+ public:
+  void Write(std::string_view bytes) override { bytes_ += bytes; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// A file that could not be written; the text names the file and the reason.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A file being written, replacing what was at `path` only once it is complete. A regular
+// file (or a new one) is written beside its name first and renamed over it by Commit, so a
+// failure never leaves a partial file under the name; a device, a pipe ("/dev/stdout") or a
+// link is written in place, so a link keeps pointing where it did. Every failure raises
+// OutputError "cannot write PATH: REASON". Destroyed without Commit, the file is abandoned.
+class OutputFile : public ByteSink {
+ public:
+  explicit OutputFile(std::filesystem::path path);
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void Write(std::string_view bytes) override;
+  void Commit();
+
+ private:
+  void Flush();
+  [[noreturn]] void Fail(int error_number);
+
+  std::filesystem::path path_;
+  std::filesystem::path partial_;  // empty when written in place
+  int fd_ = -1;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+// Writes `bytes` to `path` through an OutputFile.
+void WriteOutputFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace curvarium

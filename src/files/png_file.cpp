@@ -1,0 +1,289 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace curvarium {
+
+namespace {
+
+constexpr const char* kNotPngText = "not a PNG file";
+constexpr const char* kTruncatedText = "truncated PNG file";
+constexpr const char* kOutOfMemoryText = "out of memory";
+constexpr std::size_t kLongestTextKey = 79;
+
+// Fixed so that the same picture gives the same bytes on every run; zlib's default level.
+constexpr int kCompressionLevel = 6;
+// Images to be kept in memory may have sides up to this; text chunks are read from images
+// of any size libpng accepts.
+constexpr png_uint_32 kLargestDecodedSide = 1u << 15;
+
+// What libpng's callbacks share with the functions that call libpng. libpng leaves its
+// functions by longjmp on errors, so every function below that calls setjmp keeps only plain
+// data of its own; anything with a destructor belongs to its caller.
+struct PngSession {
+  char error[256] = "";
+  // Writing: the file made so far.
+  std::string* out = nullptr;
+  // Reading: the file's bytes and how many of them libpng has taken.
+  const char* in = nullptr;
+  std::size_t in_size = 0;
+  std::size_t in_position = 0;
+};
+
+PngSession& SessionOf(png_structp png) {
+  return *static_cast<PngSession*>(png_get_error_ptr(png));
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  PngSession& session = SessionOf(png);
+  std::snprintf(session.error, sizeof session.error, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void WriteToSession(png_structp png, png_bytep data, size_t length) {
+  bool stored = true;
+  try {
+    SessionOf(png).out->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    stored = false;
+  }
+  // Only once the exception is finished with may libpng jump away.
+  if (!stored) png_error(png, kOutOfMemoryText);
+}
+
+void FlushNothing(png_structp) {}
+
+void ReadFromSession(png_structp png, png_bytep data, size_t length) {
+  PngSession& session = SessionOf(png);
+  if (length > session.in_size - session.in_position) png_error(png, kTruncatedText);
+  std::memcpy(data, session.in + session.in_position, length);
+  session.in_position += length;
+}
+
+// An image as libpng takes it for writing.
+struct PngLayout {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  int colour_type = PNG_COLOR_TYPE_RGB;
+  std::vector<png_color> palette;
+  std::vector<png_bytep> rows;
+  std::vector<png_text> texts;
+};
+
+// Encodes `layout` into session.out; false with session.error set when libpng fails.
+bool WritePng(const PngLayout& layout, PngSession& session) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &session, WriteToSession, FlushNothing);
+  png_set_IHDR(png, info, layout.width, layout.height, 8, layout.colour_type, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!layout.palette.empty()) {
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+  }
+  if (!layout.texts.empty()) {
+    png_set_text(png, info, layout.texts.data(), static_cast<int>(layout.texts.size()));
+  }
+  png_set_compression_level(png, kCompressionLevel);
+  // Palette indices do not predict each other; colour rows do.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                 layout.colour_type == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
+  png_write_info(png, info);
+  png_write_image(png, const_cast<png_bytepp>(layout.rows.data()));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+std::string Encode(PngLayout& layout, const std::vector<PngText>& texts) {
+  for (const PngText& text : texts) {
+    // libpng would shorten a long key and end a text at a NUL byte without a word.
+    if (text.key.empty() || text.key.size() > kLongestTextKey) {
+      throw PngError("cannot encode the picture as PNG: a text key has 1 to 79 characters");
+    }
+    if (text.key.find('\0') != std::string::npos || text.text.find('\0') != std::string::npos) {
+      throw PngError("cannot encode the picture as PNG: a text chunk holds no NUL byte");
+    }
+    png_text chunk{};
+    chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+    chunk.key = const_cast<char*>(text.key.c_str());  // libpng copies both
+    chunk.text = const_cast<char*>(text.text.c_str());
+    chunk.text_length = text.text.size();
+    layout.texts.push_back(chunk);
+  }
+  std::string out;
+  PngSession session;
+  session.out = &out;
+  if (!WritePng(layout, session)) {
+    throw PngError(std::string("cannot encode the picture as PNG: ") +
+                   (session.error[0] != '\0' ? session.error : kOutOfMemoryText));
+  }
+  return out;
+}
+
+// libpng's read structures, released however reading ends.
+struct PngReader {
+  PngReader() = default;
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+  ~PngReader() { png_destroy_read_struct(&png, &info, &end_info); }
+
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  png_infop end_info = nullptr;
+};
+
+// The image as it comes out of libpng: 8-bit RGB rows of `row_bytes` bytes.
+struct ReadShape {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  std::size_t row_bytes = 0;
+};
+
+// Reads everything up to the image data and sets libpng up to deliver 8-bit RGB rows.
+bool StartReading(PngReader& reader, PngSession& session, png_uint_32 largest_side,
+                  ReadShape& shape) {
+  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning);
+  if (reader.png == nullptr) return false;
+  reader.info = png_create_info_struct(reader.png);
+  reader.end_info = png_create_info_struct(reader.png);
+  if (reader.info == nullptr || reader.end_info == nullptr) return false;
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  png_set_read_fn(reader.png, &session, ReadFromSession);
+  png_set_user_limits(reader.png, largest_side, largest_side);
+  png_read_info(reader.png, reader.info);
+  png_set_expand(reader.png);
+  png_set_strip_16(reader.png);
+  png_set_gray_to_rgb(reader.png);
+  png_set_strip_alpha(reader.png);
+  png_set_interlace_handling(reader.png);
+  png_read_update_info(reader.png, reader.info);
+  shape.width = png_get_image_width(reader.png, reader.info);
+  shape.height = png_get_image_height(reader.png, reader.info);
+  shape.row_bytes = png_get_rowbytes(reader.png, reader.info);
+  return true;
+}
+
+// Reads the image into `rows`, or past it when there are none, then everything after it.
+// Passing over the image still inflates it, so damaged image data is found either way.
+bool ReadRest(PngReader& reader, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(reader.png))) return false;
+  if (rows != nullptr) png_read_image(reader.png, rows);
+  png_read_end(reader.png, reader.end_info);
+  return true;
+}
+
+void AppendTexts(png_structp png, png_infop info, std::vector<PngText>& texts) {
+  png_textp chunks = nullptr;
+  int count = 0;
+  png_get_text(png, info, &chunks, &count);
+  for (int i = 0; i < count; ++i) {
+    texts.push_back({chunks[i].key, chunks[i].text != nullptr ? chunks[i].text : ""});
+  }
+}
+
+[[noreturn]] void ThrowReadError(const PngSession& session) {
+  throw PngError(session.error[0] != '\0' ? session.error : kOutOfMemoryText);
+}
+
+DecodedPng ReadPng(std::string_view bytes, bool keep_image) {
+  constexpr std::size_t kSignatureSize = 8;
+  if (bytes.size() < kSignatureSize ||
+      png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignatureSize) != 0) {
+    throw PngError(kNotPngText);
+  }
+  PngSession session;
+  session.in = bytes.data();
+  session.in_size = bytes.size();
+  PngReader reader;
+  ReadShape shape;
+  if (!StartReading(reader, session, keep_image ? kLargestDecodedSide : PNG_USER_WIDTH_MAX,
+                    shape)) {
+    ThrowReadError(session);
+  }
+  if (shape.row_bytes != static_cast<std::size_t>(shape.width) * 3) {
+    throw PngError("unexpected PNG row layout");
+  }
+
+  DecodedPng decoded;
+  if (keep_image) {
+    std::vector<png_byte> data(shape.row_bytes * shape.height);
+    std::vector<png_bytep> rows(shape.height);
+    for (png_uint_32 y = 0; y < shape.height; ++y) rows[y] = data.data() + y * shape.row_bytes;
+    if (!ReadRest(reader, rows.data())) ThrowReadError(session);
+    decoded.image = RgbImage(static_cast<int>(shape.width), static_cast<int>(shape.height));
+    for (std::size_t i = 0; i < decoded.image.pixels.size(); ++i) {
+      decoded.image.pixels[i] = (std::uint32_t{data[3 * i]} << 16) |
+                                (std::uint32_t{data[3 * i + 1]} << 8) | data[3 * i + 2];
+    }
+  } else if (!ReadRest(reader, nullptr)) {
+    ThrowReadError(session);
+  }
+  AppendTexts(reader.png, reader.info, decoded.texts);
+  AppendTexts(reader.png, reader.end_info, decoded.texts);
+  return decoded;
+}
+
+}  // namespace
+
+std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& texts) {
+  PngLayout layout;
+  layout.width = static_cast<png_uint_32>(image.width);
+  layout.height = static_cast<png_uint_32>(image.height);
+  layout.colour_type = PNG_COLOR_TYPE_PALETTE;
+  for (const std::uint32_t colour : image.palette) {
+    layout.palette.push_back({static_cast<png_byte>(colour >> 16),
+                              static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+  }
+  // libpng only reads the rows it is given.
+  auto* indices = const_cast<png_bytep>(image.indices.data());
+  for (int y = 0; y < image.height; ++y) {
+    layout.rows.push_back(indices + static_cast<std::size_t>(y) * image.width);
+  }
+  return Encode(layout, texts);
+}
+
+std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts) {
+  if (const std::optional<IndexedImage> indexed = ToIndexed(image)) {
+    return EncodePng(*indexed, texts);
+  }
+  std::vector<png_byte> data;
+  data.reserve(image.pixels.size() * 3);
+  for (const std::uint32_t colour : image.pixels) {
+    data.push_back(static_cast<png_byte>(colour >> 16));
+    data.push_back(static_cast<png_byte>(colour >> 8));
+    data.push_back(static_cast<png_byte>(colour));
+  }
+  PngLayout layout;
+  layout.width = static_cast<png_uint_32>(image.width);
+  layout.height = static_cast<png_uint_32>(image.height);
+  layout.colour_type = PNG_COLOR_TYPE_RGB;
+  for (int y = 0; y < image.height; ++y) {
+    layout.rows.push_back(data.data() + static_cast<std::size_t>(y) * image.width * 3);
+  }
+  return Encode(layout, texts);
+}
+
+DecodedPng DecodePng(std::string_view bytes) {
+  return ReadPng(bytes, true);
+}
+
+std::vector<PngText> ReadPngTexts(std::string_view bytes) {
+  return ReadPng(bytes, false).texts;
+}
+
+}  // namespace curvarium
