@@ -38,9 +38,10 @@ struct PictureRecord {
 };
 
 // Bounds of a record line. A longer line, more generations or more reseeds in one generation
-// are refused when read and cannot be written.
-inline constexpr std::size_t kMaxRecordLineLength = 1 << 20;
-inline constexpr std::size_t kMaxRecordGenerations = 1000;
+// are refused when read and cannot be written. A generation with the longest texts fits in a
+// line.
+inline constexpr std::size_t kMaxRecordLineLength = 4 << 20;
+inline constexpr std::size_t kMaxRecordGenerations = 10000;
 inline constexpr std::size_t kMaxReseedsPerGeneration = 16;
 // The most characters the window's edit boxes take.
 inline constexpr std::size_t kMaxBoxTextLength = 32767;

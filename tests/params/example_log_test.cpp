@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "core/errors.h"
 #include "scratch_directory.h"
@@ -49,6 +50,43 @@ TEST(ExampleLogTest, LineHasTheShapeOfATableRow) {
        "(-1,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,-2147483648,-1),"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExampleLogLine(c.params), c.line);
+}
+
+TEST(ExampleLogTest, LogLinesReadBackAsTypeSchemeAndBoxTexts) {
+  struct Case {
+    std::string line;
+    std::optional<LoggedExample> read;
+  };
+  const Case cases[] = {
+      {ExampleLogLine(Params(4, 42, 13, 2, 7, 0.000001L, 113, 1)) + "\r\n",
+       LoggedExample{4, 1, {"42.000000", "13.000000", "2.000000", "7.000000", "0.000001", "113"}}},
+      {ExampleLogLine(Params(0, -1.5L, 12345.5L, -12345.5L, 0, 1e20L, 1000000, 6)),
+       LoggedExample{0,
+                     6,
+                     {"-1.500000", "12345.500000", "-12345.500000", "0.000000",
+                      "99999999999948619776.000000", "1000000"}}},
+      {"(9,1,2,3,4,5,6,-1),", LoggedExample{9, -1, {"1", "2", "3", "4", "5", "6"}}},
+      {"", std::nullopt},
+      {"(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0)", std::nullopt},
+      {"(0,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),", std::nullopt},
+      {"(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,  1.0000,    2000,0),",
+       std::nullopt},
+      {"(0,  1.000000,  1.0 0000,  1.000000,  1.000000,  1.000000,    2000,0),", std::nullopt},
+      {"(0,  1.000000,          ,  1.000000,  1.000000,  1.000000,    2000,0),", std::nullopt},
+      {"(0,  1.000000,  x,  1.000000,  1.000000,  1.000000,    2000,0),", std::nullopt},
+      {"(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,  2000.5,0),", std::nullopt},
+      {"( 0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),", std::nullopt},
+      {"(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,red),", std::nullopt},
+      {"curvarium-record/1 type=hopalong", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<LoggedExample> read = ReadExampleLogLine(c.line);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << c.line;
+    if (!read) continue;
+    EXPECT_EQ(read->picture_type, c.read->picture_type) << c.line;
+    EXPECT_EQ(read->color_scheme, c.read->color_scheme) << c.line;
+    EXPECT_EQ(read->texts, c.read->texts) << c.line;
+  }
 }
 
 TEST(ExampleLogTest, HugeValuesAreWrittenFaithfully) {

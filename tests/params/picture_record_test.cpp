@@ -139,7 +139,7 @@ TEST(PictureRecordTest, MalformedRecordsAreRefusedSayingWhatIsWrong) {
       {good + "\n\n", "line end inside the record"},
       {good + " \xC3\xA9", "byte 0xC3"},
       {Replaced(good, "a=\"1\"", "a=\"it's\""), "single quote"},
-      {good + std::string(kMaxRecordLineLength, ' '), "longer than 1048576 bytes"},
+      {good + std::string(kMaxRecordLineLength, ' '), "longer than 4194304 bytes"},
   };
   for (const Case& c : cases) {
     const std::string error = ReadError(c.line);
@@ -155,7 +155,7 @@ TEST(PictureRecordTest, BoundsOnGenerationsAndReseedsHoldForReadingAndWriting) {
   EXPECT_EQ(ReadRecordLine(longest).generations.size(), kMaxRecordGenerations);
   pile.generations.push_back(Generation(1, 3, {}));
   EXPECT_THROW(WriteRecordLine(pile), RecordError);
-  EXPECT_EQ(ReadError(longest + " ; type=circlesquare"), "more than 1000 generations");
+  EXPECT_EQ(ReadError(longest + " ; type=circlesquare"), "more than 10000 generations");
 
   PictureRecord reseeded{{Generation(8, 0, {}, 0, 0, 0, std::vector<std::uint32_t>(16, 1))}};
   const std::string line = WriteRecordLine(reseeded);
@@ -163,6 +163,12 @@ TEST(PictureRecordTest, BoundsOnGenerationsAndReseedsHoldForReadingAndWriting) {
   EXPECT_NE(ReadError(line + ",1").find("more than 16 reseeds"), std::string::npos);
   reseeded.generations[0].reseeds.push_back(1);
   EXPECT_THROW(WriteRecordLine(reseeded), RecordError);
+
+  // Even six of the longest texts, every byte escaped, fit in one line.
+  const std::string widest(kMaxBoxTextLength, '\xff');
+  const PictureRecord widest_texts{
+      {Generation(0, 0, {widest, widest, widest, widest, widest, widest})}};
+  EXPECT_EQ(ReadRecordLine(WriteRecordLine(widest_texts)), widest_texts);
 
   // What the window cannot show is not written either.
   EXPECT_THROW(WriteRecordLine(PictureRecord{}), RecordError);
