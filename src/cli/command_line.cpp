@@ -43,6 +43,8 @@ class Parser {
     bool picture_options = false;
     bool gallery = false;
     bool output_given = false;
+    bool batch = false;
+    bool format_given = false;
     bool frames_given = false;
     bool delay_given = false;
     while (next_ < args_.size()) {
@@ -138,6 +140,18 @@ class Parser {
         delay_given = true;
       } else if (name == "--pile" && !attached) {
         command.sweep.pile = true;
+      } else if (name == "--batch") {
+        command.batch_file = Value(name, attached);
+        batch = true;
+      } else if (name == "--format") {
+        const std::string value = Value(name, attached);
+        const auto format = FormatOfFileName("." + value);
+        if (format) {
+          command.batch_format = *format;
+        } else if (error_.empty()) {
+          error_ = "unknown picture format '" + value + "': give png, bmp, gif or svg";
+        }
+        format_given = true;
       } else if (name == "-j") {
         const std::string value = Value(name, attached);
         const auto workers = ParseDecimal<unsigned>(value);
@@ -162,6 +176,20 @@ class Parser {
     if (!error_.empty()) return {std::nullopt, error_};
 
     const bool sweep = !command.sweep.sweeps.empty();
+    if (format_given && !batch) return {std::nullopt, "--format is for --batch"};
+    if (batch) {
+      if (gallery || picture_options || sweep || frames_given || delay_given ||
+          command.sweep.pile) {
+        return {std::nullopt,
+                "--batch takes no picture options: only -o, --format, --seed, -j "
+                "and --quiet"};
+      }
+      if (!output_given || command.output.empty()) {
+        return {std::nullopt, "no output folder: give -o DIR with --batch"};
+      }
+      command.action = CommandLine::Action::kBatch;
+      return {command, ""};
+    }
     if (sweep != frames_given) {
       return {std::nullopt, sweep ? "give --frames K with --sweep" : "--frames needs --sweep"};
     }
@@ -256,6 +284,7 @@ std::string UsageText() {
   return "Usage: curvarium-render (--type T | --row R) [options] -o FILE\n"
          "       curvarium-render (--type T | --row R) [options] --sweep NAME=FROM:TO... \\\n"
          "                        --frames K -o (ANIMATION.gif | PATTERN | FILE)\n"
+         "       curvarium-render --batch FILE -o DIR [--format EXT] [--seed S] [-j N]\n"
          "       curvarium-render --gallery FILE.png [--seed S]\n"
          "\n"
          "Draws one Curvarium picture without a window, pixel for pixel as the window draws it\n"
@@ -284,7 +313,7 @@ std::string UsageText() {
          "  --help, -h    this text\n"
          "  --version     the version\n"
          "\n"
-         "Families of pictures:\n"
+         "Families of pictures and batches:\n"
          "  --sweep NAME=FROM:TO\n"
          "                box NAME (a, b, c, d, M or N) runs linearly from FROM to TO over the\n"
          "                frames, both ends included; each frame's box holds the shortest text\n"
@@ -303,15 +332,20 @@ std::string UsageText() {
          "  --pile        each frame drawn over the ones before it, as \"Generate!\" pressed\n"
          "                again without \"Clear\"; with -o FILE (no %d) only the final pile is\n"
          "                written\n"
-         "  -j N          frames drawn at once (default: one per processor); the files are the\n"
+         "  --batch FILE  draws every line of FILE (- for standard input), a record or an\n"
+         "                examples.txt line, to DIR/NNNN.png, NNNN its line number; blank lines\n"
+         "                and lines starting with # are skipped\n"
+         "  --format EXT  the pictures of a batch: png (default), bmp, gif or svg\n"
+         "  -j N          pictures drawn at once (default: one per processor); the files are the\n"
          "                same for every N\n"
          "  --quiet       no progress line (shown only when standard error is a terminal)\n"
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage or a file error; 2 parameters rejected\n"
-         "(the warning on standard error, nothing written; in a sweep, for any frame); 3 an\n"
-         "arithmetic error (its text on standard error; the picture drawn until then is still\n"
-         "written, but nothing when the error came while reading the parameters; in a sweep the\n"
-         "frames before it are written).\n";
+         "(the warning on standard error, nothing written; in a sweep, for any frame; in a\n"
+         "batch, for some lines, or lines that are no picture); 3 an arithmetic error (its text\n"
+         "on standard error; the picture drawn until then is still written, but nothing when the\n"
+         "error came while reading the parameters; in a sweep the frames before it are written;\n"
+         "a batch draws its other lines and lists the failures at the end).\n";
 }
 
 }  // namespace curvarium

@@ -40,14 +40,18 @@ struct SweepRequest {
 };
 
 struct CommandLine {
-  enum class Action { kRender, kSweep, kGallery, kHelp, kVersion };
+  enum class Action { kRender, kSweep, kBatch, kGallery, kHelp, kVersion };
   Action action = Action::kRender;
   PictureRequest picture;
   SweepRequest sweep;
   // What every reseed from the clock yields; the clock itself when not given.
   std::optional<std::uint32_t> seed;
-  // The picture file (-o), the frames' file or name pattern, or the contact sheet (--gallery).
+  // The picture file (-o), the frames' file or name pattern, the folder of a batch, or the
+  // contact sheet (--gallery).
   std::string output;
+  // The file whose lines a batch draws, and the format of its pictures.
+  std::string batch_file;
+  PictureFormat batch_format = PictureFormat::kPng;
   // Pictures drawn at once (-j); 0 for one per processor.
   unsigned workers = 0;
   // No progress line.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 
+#include "cli/batch_command.h"
 #include "cli/command_line.h"
 #include "cli/frame_files.h"
 #include "cli/gallery.h"
@@ -90,6 +91,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
         return RenderPicture(command, err);
       case CommandLine::Action::kSweep:
         return RenderSweep(command, {err, err_is_terminal && !command.quiet});
+      case CommandLine::Action::kBatch:
+        return RenderBatch(command, {err, err_is_terminal && !command.quiet});
     }
   } catch (const std::exception& error) {
     err << kProgramName << ": " << error.what() << '\n';

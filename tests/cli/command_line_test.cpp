@@ -156,6 +156,15 @@ TEST(CommandLineTest, SweepsBatchesAndWorkers) {
     EXPECT_EQ(parsed.command->action, CommandLine::Action::kSweep);
     EXPECT_EQ(parsed.command->workers, 0u);  // one per processor
   }
+
+  parsed =
+      Parse({"--batch", "examples.txt", "--format", "SVG", "--seed", "3", "-j", "4", "-o", "out"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  EXPECT_EQ(parsed.command->action, CommandLine::Action::kBatch);
+  EXPECT_EQ(parsed.command->batch_file, "examples.txt");
+  EXPECT_EQ(parsed.command->batch_format, PictureFormat::kSvg);
+  EXPECT_EQ(parsed.command->output, "out");
+  EXPECT_EQ(parsed.command->workers, 4u);
 }
 
 TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
@@ -212,6 +221,10 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
        "unknown picture format of 'f%d.jpg'"},
       {{"--type", "4", "-j", "0", "-o", "a.png"}, "bad worker count '0'"},
       {{"--type", "4", "-jx", "-o", "a.png"}, "bad worker count 'x'"},
+      {{"--batch", "log.txt"}, "no output folder"},
+      {{"--batch", "log.txt", "--type", "4", "-o", "out"}, "--batch takes no picture options"},
+      {{"--batch", "log.txt", "--format", "jpg", "-o", "out"}, "unknown picture format 'jpg'"},
+      {{"--type", "4", "--format", "png", "-o", "a.png"}, "--format is for --batch"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = Parse(c.args);

@@ -63,6 +63,8 @@ expect "M= N= a= b= c= d=" --sweep ""
 expect "" --sweep a =
 expect "" --sweep a = 1
 expect "--pile" --row 7 --sweep b=1:2 --frames 3 --pi
+expect "svg" --batch log.txt --format s
+expect "tree.png trips twig.svg" --batch t
 
 options="$(renderer_options "$render")"
 offered="$(complete_line -)"

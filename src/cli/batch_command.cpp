@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/batch_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "cli/frame_files.h"
+#include "cli/ordered_work.h"
+#include "cli/progress_line.h"
+#include "cli/render.h"
+#include "cli/render_command.h"
+#include "files/output_file.h"
+#include "generators/driver.h"
+#include "generators/recorded_generation.h"
+#include "params/picture_record.h"
+
+namespace curvarium {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgramName = "curvarium-render";
+
+// Pictures finished ahead of the one being written, per worker.
+constexpr int kPicturesAheadPerWorker = 2;
+
+std::string WithLineFeeds(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
+
+unsigned WorkerCount(unsigned asked) {
+  if (asked != 0) return asked;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// Blank lines and comments draw nothing.
+bool IsSkipped(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+// The file of line `number`: DIR/0042.png.
+fs::path PictureName(const fs::path& folder, int number, PictureFormat format) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d", number);
+  const char* extension = ".png";
+  switch (format) {
+    case PictureFormat::kBmp:
+      extension = ".bmp";
+      break;
+    case PictureFormat::kGif:
+      extension = ".gif";
+      break;
+    case PictureFormat::kSvg:
+      extension = ".svg";
+      break;
+    case PictureFormat::kPng:
+      break;
+  }
+  return folder / (std::string(name) + extension);
+}
+
+// How one line ended.
+struct LineResult {
+  enum class Kind {
+    kSkipped,     // blank or a comment
+    kDrawn,       // drawn to its end
+    kNotPicture,  // neither a record nor an examples-log line
+    kRefused,     // its texts failed their tests; nothing drawn
+    kArithmetic,  // an arithmetic error; what was drawn until then is written
+  };
+  Kind kind = Kind::kSkipped;
+  std::string message;  // for the failures
+  std::string bytes;    // the picture file, when there is one
+};
+
+class LineDrawer {
+ public:
+  LineDrawer(PictureFormat format, std::uint32_t seed) : format_(format), seed_(seed) {}
+
+  LineResult Draw(std::string_view line) const {
+    line = WithoutLineEnd(line);
+    if (IsSkipped(line)) return {};
+    try {
+      if (line.starts_with(kRecordTag)) return DrawRecord(ReadRecordLine(line));
+    } catch (const RecordError& error) {
+      return {LineResult::Kind::kNotPicture, error.what(), ""};
+    }
+    return {LineResult::Kind::kNotPicture, "not a Curvarium record", ""};
+  }
+
+ private:
+  LineResult DrawRecord(const PictureRecord& record) const {
+    ProgramState state(RenderClock(seed_));
+    StartLikeTheWindow(state);
+    // Only what generators draw is recorded, not the window's own first paint.
+    std::unique_ptr<SvgRecorder> recorder;
+    if (format_ == PictureFormat::kSvg) recorder = std::make_unique<SvgRecorder>(state);
+    LineResult result{LineResult::Kind::kDrawn, "", ""};
+    for (const GenerationRecord& generation : record.generations) {
+      const GenerateOutcome outcome = ReplayGeneration(state, generation);
+      if (outcome.result == GenerateOutcome::Result::kRejected) {
+        return {LineResult::Kind::kRefused, "refused:\n" + WithLineFeeds(outcome.message), ""};
+      }
+      if (outcome.result == GenerateOutcome::Result::kReadError) {
+        return {LineResult::Kind::kArithmetic, outcome.message, ""};
+      }
+      if (outcome.result == GenerateOutcome::Result::kGeneratorError) {
+        result = {LineResult::Kind::kArithmetic, outcome.message, ""};
+        break;
+      }
+    }
+    result.bytes = PictureFileBytes(format_, state, recorder.get());
+    return result;
+  }
+
+  PictureFormat format_;
+  std::uint32_t seed_;
+};
+
+// The lines of the batch file, or of standard input for "-".
+std::optional<std::vector<std::string>> ReadLines(const std::string& file_name) {
+  std::ifstream file;
+  if (file_name != "-") {
+    file.open(file_name, std::ios::binary);
+    if (!file) return std::nullopt;
+  }
+  std::istream& in = file_name == "-" ? std::cin : file;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  if (in.bad()) return std::nullopt;
+  return lines;
+}
+
+}  // namespace
+
+int RenderBatch(const CommandLine& command, const Reporting& reporting) {
+  std::ostream& err = reporting.err;
+  const std::optional<std::vector<std::string>> lines = ReadLines(command.batch_file);
+  if (!lines) {
+    err << kProgramName << ": cannot read " << command.batch_file << ": " << std::strerror(errno)
+        << '\n';
+    return kExitUsageOrFile;
+  }
+  const fs::path folder = command.output;
+  std::error_code ignored;
+  fs::create_directories(folder, ignored);
+
+  // Without --seed the clock is read once, so every line draws with the same seed.
+  const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()));
+  const int count = static_cast<int>(lines->size());
+  const unsigned workers = WorkerCount(command.workers);
+  ProgressLine progress(err, reporting.progress, "line", count);
+  std::vector<std::string> failures;
+  bool any_refused = false;
+  bool any_arithmetic = false;
+  RunInOrder<LineResult>(
+      count, workers, static_cast<int>(workers) * kPicturesAheadPerWorker,
+      [&](int i) { return drawer.Draw((*lines)[static_cast<std::size_t>(i)]); },
+      [&](int i, LineResult& result) {
+        const int number = i + 1;
+        if (!result.bytes.empty()) {
+          WriteOutputFile(PictureName(folder, number, command.batch_format), result.bytes);
+        }
+        if (result.kind == LineResult::Kind::kNotPicture ||
+            result.kind == LineResult::Kind::kRefused) {
+          any_refused = true;
+        }
+        if (result.kind == LineResult::Kind::kArithmetic) any_arithmetic = true;
+        if (!result.message.empty()) {
+          failures.push_back(command.batch_file + ":" + std::to_string(number) + ": " +
+                             result.message);
+        }
+        progress.Update(number);
+        return true;
+      });
+  progress.Finish();
+  for (const std::string& failure : failures) err << kProgramName << ": " << failure << '\n';
+  if (any_arithmetic) return kExitArithmetic;
+  return any_refused ? kExitRejected : kExitWritten;
+}
+
+}  // namespace curvarium
