@@ -222,25 +222,19 @@ class Parser {
   }
 
  private:
-  // The frames of a sweep go into one animated GIF, one file each (a %d pattern), or one file
-  // holding the final pile or the only frame.
+  // The frames of a sweep go into one animated GIF (a .gif without %d), one file each (a %d
+  // pattern), or one file holding the final pile or the only frame.
   static ParsedCommandLine CheckSweepOutput(CommandLine& command, bool delay_given) {
     command.action = CommandLine::Action::kSweep;
     const FrameNamePattern::Parsed parsed = FrameNamePattern::Parse(command.output);
     if (!parsed.pattern) return {std::nullopt, parsed.error};
     const FrameNamePattern& pattern = *parsed.pattern;
     const std::string first = pattern.Name(1);
-    if (IsAnimationName(first)) {
-      if (pattern.numbered()) {
-        return {std::nullopt, "an animation is one file: give '" + command.output +
-                                  "' without %d, or frames ending in .png, .bmp or .svg"};
-      }
-      return {command, ""};
-    }
+    if (!pattern.numbered() && IsAnimationName(first)) return {command, ""};
     if (delay_given) return {std::nullopt, "--delay is for an animated .gif"};
     if (!FormatOfFileName(first)) {
       return {std::nullopt, "unknown picture format of '" + command.output +
-                                "': give frames ending in .png, .bmp or .svg, or a .gif"};
+                                "': give a name ending in .png, .bmp, .gif or .svg"};
     }
     if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
       return {std::nullopt, "all " + std::to_string(command.sweep.frames) +
@@ -325,7 +319,8 @@ std::string UsageText() {
          "  -o ANIMATION.gif\n"
          "                one looping animated GIF\n"
          "  -o PATTERN    one file per frame, named by a printf-style %d pattern counting from 1,\n"
-         "                such as frames/f%04d.png (also .bmp and .svg; %% for a percent sign)\n"
+         "                such as frames/f%04d.png (also .bmp, .gif and .svg; %% for a percent\n"
+         "                sign)\n"
          "  --delay MS    milliseconds per frame of a GIF, in steps of 10 (default " +
          std::to_string(kDefaultFrameDelayMs) +
          ")\n"

@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "cli/animation.h"
 #include "cli/frame_files.h"
 #include "cli/frame_names.h"
 #include "cli/ordered_work.h"
@@ -17,6 +18,7 @@
 #include "files/output_file.h"
 #include "files/picture_format.h"
 #include "generators/driver.h"
+#include "params/picture_record.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {
@@ -100,35 +102,55 @@ std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
   return std::nullopt;
 }
 
-// One finished frame: how its drawing ended and the bytes of its file.
+// One finished frame: how its drawing ended and what goes into its file.
 struct FrameResult {
   GenerateOutcome outcome;
-  std::string bytes;  // empty when the drawing failed or the file is not wanted
+  std::string bytes;  // a file of its own; empty when the drawing failed or none is wanted
+  std::optional<CompressedGifFrame> animation_frame;
+  std::string record;  // for an animation: what the frame adds to the area
 };
 
-// Draws frames and turns them into the bytes of their files: each frame on a fresh program of
+// Where the frames go.
+enum class FrameOutput {
+  kAnimation,   // one animated GIF
+  kEveryFrame,  // a file per frame
+  kLastFrame,   // one file: the final pile, or the only frame
+};
+
+// Draws frames and turns them into what their output needs: each frame on a fresh program of
 // its own, or, for a pile, every frame on one program in order.
 class FrameDrawer {
  public:
-  FrameDrawer(const Frames& frames, PictureFormat format, bool pile)
-      : frames_(frames), format_(format), pile_(pile) {}
+  FrameDrawer(const Frames& frames, FrameOutput output, PictureFormat format, bool pile)
+      : frames_(frames), output_(output), format_(format), pile_(pile) {}
 
-  FrameResult Draw(int frame, bool encoded) {
+  FrameResult Draw(int frame) {
     if (!pile_ || !state_) {
       state_ = frames_.FreshProgram();
       // Only what generators draw is recorded, not the window's own first paint.
       recorder_.reset();
       if (format_ == PictureFormat::kSvg) recorder_ = std::make_unique<SvgRecorder>(*state_);
     }
-    FrameResult result{DrawPicture(*state_, frames_.Request(frame)), ""};
-    if (encoded && result.outcome.result == GenerateOutcome::Result::kDrawn) {
-      result.bytes = PictureFileBytes(format_, *state_, recorder_.get());
+    FrameResult result{DrawPicture(*state_, frames_.Request(frame)), "", std::nullopt, ""};
+    if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
+    switch (output_) {
+      case FrameOutput::kAnimation:
+        result.animation_frame = AnimationFrame(state_->surface);
+        result.record = WriteRecordLine({{state_->pile.generations.back()}});
+        break;
+      case FrameOutput::kLastFrame:
+        if (frame != frames_.count() - 1) break;
+        [[fallthrough]];
+      case FrameOutput::kEveryFrame:
+        result.bytes = PictureFileBytes(format_, *state_, recorder_.get());
+        break;
     }
     return result;
   }
 
  private:
   const Frames& frames_;
+  FrameOutput output_;
   PictureFormat format_;
   bool pile_;
   std::unique_ptr<ProgramState> state_;
@@ -152,25 +174,27 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
   if (const std::optional<int> refused = CheckEveryFrame(frames, err)) return *refused;
 
   const FrameNamePattern pattern = *FrameNamePattern::Parse(command.output).pattern;
-  const PictureFormat format = *FormatOfFileName(pattern.Name(1));
+  const std::string first_name = pattern.Name(1);
+  const PictureFormat format = *FormatOfFileName(first_name);
   const bool pile = command.sweep.pile;
-  // Only the last frame of a pile is written when all frames go to one file.
-  const bool every_frame_written = pattern.numbered() || !pile;
-  const int last = frames.count() - 1;
-  MakeFolderOf(pattern.Name(1));
+  const FrameOutput output = pattern.numbered()            ? FrameOutput::kEveryFrame
+                             : IsAnimationName(first_name) ? FrameOutput::kAnimation
+                                                           : FrameOutput::kLastFrame;
+  MakeFolderOf(first_name);
+  std::optional<AnimationFile> animation;
+  if (output == FrameOutput::kAnimation) animation.emplace(first_name, command.sweep.delay_ms);
 
   ProgressLine progress(err, reporting.progress, "frame", frames.count());
   int status = kExitWritten;
-  int written = 0;
+  int drawn = 0;
   // The frames of a pile build on each other and are drawn in order by one drawer; other
   // frames are drawn by as many workers as asked, each frame on a fresh program.
   std::optional<FrameDrawer> pile_drawer;
-  if (pile) pile_drawer.emplace(frames, format, true);
+  if (pile) pile_drawer.emplace(frames, output, format, true);
   const unsigned workers = pile ? 1 : WorkerCount(command.workers);
   const auto produce = [&](int frame) {
-    const bool encoded = every_frame_written || frame == last;
-    if (pile_drawer) return pile_drawer->Draw(frame, encoded);
-    return FrameDrawer(frames, format, false).Draw(frame, encoded);
+    if (pile_drawer) return pile_drawer->Draw(frame);
+    return FrameDrawer(frames, output, format, false).Draw(frame);
   };
   const auto consume = [&](int frame, FrameResult& result) {
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) {
@@ -179,21 +203,24 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
       status = kExitArithmetic;
       return false;
     }
+    if (result.animation_frame) animation->Add(*result.animation_frame, result.record);
     if (!result.bytes.empty()) WriteOutputFile(pattern.Name(frame + 1), result.bytes);
-    written = frame + 1;
-    progress.Update(written);
+    drawn = frame + 1;
+    progress.Update(drawn);
     return true;
   };
   RunInOrder<FrameResult>(frames.count(), workers,
                           static_cast<int>(workers) * kFramesAheadPerWorker, produce, consume);
   progress.Finish();
 
-  if (!every_frame_written && written > 0 && written <= last) {
+  // The frames before an error are kept; an animation without a frame is no file.
+  if (animation && drawn > 0) animation->Finish();
+  if (output == FrameOutput::kLastFrame && drawn > 0 && drawn < frames.count()) {
     // A pile stopped by an error: its file shows the frames before the error, drawn again.
-    FrameDrawer again(frames, format, true);
+    FrameDrawer again(frames, FrameOutput::kEveryFrame, format, true);
     FrameResult before;
-    for (int frame = 0; frame < written; ++frame) before = again.Draw(frame, frame == written - 1);
-    WriteOutputFile(pattern.Name(1), before.bytes);
+    for (int frame = 0; frame < drawn; ++frame) before = again.Draw(frame);
+    WriteOutputFile(first_name, before.bytes);
   }
   return status;
 }

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 namespace curvarium {
@@ -27,6 +28,7 @@ struct GifWriterState {
   GifFileType* gif = nullptr;
   int width = 0;
   int height = 0;
+  std::size_t palette_size = 0;
   std::vector<GifPixelType> row;
 };
 
@@ -68,6 +70,7 @@ GifWriter::GifWriter(ByteSink& sink, int width, int height,
   }
   state_->width = width;
   state_->height = height;
+  state_->palette_size = palette.size();
   state_->row.resize(static_cast<std::size_t>(width));
 
   int error_code = 0;
@@ -100,6 +103,38 @@ void GifWriter::AddFrame(const std::vector<std::uint8_t>& indices, int delay_cen
       static_cast<std::size_t>(width) * static_cast<std::size_t>(state_->height)) {
     throw GifError("cannot encode the picture as GIF: a frame must cover the screen");
   }
+  AddDelay(delay_centiseconds);
+  Check(EGifPutImageDesc(Gif(), 0, 0, width, state_->height, false, nullptr));
+  for (int y = 0; y < state_->height; ++y) {
+    // giflib masks the line it is given in place, so it gets a copy.
+    const auto first = indices.begin() + static_cast<std::ptrdiff_t>(y) * width;
+    std::copy(first, first + width, state_->row.begin());
+    Check(EGifPutLine(state_->gif, state_->row.data(), width));
+  }
+}
+
+void GifWriter::AddFrame(const CompressedGifFrame& frame, int delay_centiseconds) {
+  if (frame.width != state_->width || frame.height != state_->height) {
+    throw GifError("cannot encode the picture as GIF: a frame must cover the screen");
+  }
+  if (frame.palette_size != state_->palette_size || frame.blocks.empty()) {
+    throw GifError("cannot encode the picture as GIF: a frame compressed for another palette");
+  }
+  AddDelay(delay_centiseconds);
+  // The descriptor starts the compression with the code size of the screen's colour table,
+  // the one the frame was compressed with; giflib then copies the compressed blocks as given.
+  Check(EGifPutImageDesc(Gif(), 0, 0, frame.width, frame.height, false, nullptr));
+  const auto block = [](const std::string& bytes) {
+    return reinterpret_cast<const GifByteType*>(bytes.data());
+  };
+  Check(EGifPutCode(state_->gif, frame.code_size, block(frame.blocks.front())));
+  for (std::size_t i = 1; i < frame.blocks.size(); ++i) {
+    Check(EGifPutCodeNext(state_->gif, block(frame.blocks[i])));
+  }
+  Check(EGifPutCodeNext(state_->gif, nullptr));
+}
+
+void GifWriter::AddDelay(int delay_centiseconds) {
   if (delay_centiseconds > 0) {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSAL_UNSPECIFIED;
@@ -109,13 +144,6 @@ void GifWriter::AddFrame(const std::vector<std::uint8_t>& indices, int delay_cen
     GifByteType block[4];
     const std::size_t size = EGifGCBToExtension(&control, block);
     Check(EGifPutExtension(Gif(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), block));
-  }
-  Check(EGifPutImageDesc(Gif(), 0, 0, width, state_->height, false, nullptr));
-  for (int y = 0; y < state_->height; ++y) {
-    // giflib masks the line it is given in place, so it gets a copy.
-    const auto first = indices.begin() + static_cast<std::ptrdiff_t>(y) * width;
-    std::copy(first, first + width, state_->row.begin());
-    Check(EGifPutLine(state_->gif, state_->row.data(), width));
   }
 }
 
@@ -159,6 +187,54 @@ void GifWriter::Check(int result) {
   if (result != GIF_ERROR) return;
   if (state_->sink_failure) std::rethrow_exception(state_->sink_failure);
   ThrowGifError(state_->gif->Error);
+}
+
+CompressedGifFrame CompressGifFrame(const IndexedImage& image) {
+  // giflib compresses only on its way into a file: the frame goes into a GIF in memory, whose
+  // compressed blocks giflib's reader then hands out as they are.
+  StringSink sink;
+  GifWriter writer(sink, image.width, image.height, image.palette);
+  writer.AddFrame(image.indices);
+  writer.Finish();
+
+  struct Input {
+    std::string_view bytes;
+    std::size_t position = 0;
+  } input{sink.bytes()};
+  const InputFunc read = [](GifFileType* gif, GifByteType* out, int length) {
+    auto& in = *static_cast<Input*>(gif->UserData);
+    const std::size_t count =
+        std::min(static_cast<std::size_t>(length), in.bytes.size() - in.position);
+    std::memcpy(out, in.bytes.data() + in.position, count);
+    in.position += count;
+    return static_cast<int>(count);
+  };
+  int error_code = 0;
+  GifFileType* gif = DGifOpen(&input, read, &error_code);
+  if (gif == nullptr) ThrowGifError(error_code);
+  const auto fail = [gif]() {
+    const int reason = gif->Error;
+    int ignored = 0;
+    DGifCloseFile(gif, &ignored);
+    ThrowGifError(reason);
+  };
+
+  CompressedGifFrame frame{image.width, image.height, image.palette.size(), 0, {}};
+  GifRecordType record = UNDEFINED_RECORD_TYPE;
+  do {
+    if (DGifGetRecordType(gif, &record) == GIF_ERROR) fail();
+  } while (record != IMAGE_DESC_RECORD_TYPE && record != TERMINATE_RECORD_TYPE);
+  GifByteType* block = nullptr;
+  if (record != IMAGE_DESC_RECORD_TYPE || DGifGetImageDesc(gif) == GIF_ERROR ||
+      DGifGetCode(gif, &frame.code_size, &block) == GIF_ERROR) {
+    fail();
+  }
+  while (block != nullptr) {
+    frame.blocks.emplace_back(reinterpret_cast<const char*>(block), std::size_t{block[0]} + 1);
+    if (DGifGetCodeNext(gif, &block) == GIF_ERROR) fail();
+  }
+  DGifCloseFile(gif, &error_code);
+  return frame;
 }
 
 std::string EncodeGif(const IndexedImage& image, std::string_view comment) {

@@ -23,6 +23,20 @@ class GifError : public std::runtime_error {
 
 struct GifWriterState;
 
+// The pixels of one frame compressed ahead of time by CompressGifFrame, which may run on any
+// thread, so that the frames of an animation can be compressed at once and added in order.
+struct CompressedGifFrame {
+  int width = 0;
+  int height = 0;
+  std::size_t palette_size = 0;  // of the palette the indices refer to
+  int code_size = 0;             // the compression's starting code size
+  // The compressed data blocks, each with its length byte first, as giflib reads them.
+  std::vector<std::string> blocks;
+};
+
+// `image`'s pixels compressed as a GIF frame for a writer with the same palette size.
+CompressedGifFrame CompressGifFrame(const IndexedImage& image);
+
 // Writes a GIF file to `sink` as it is made: the header, the screen of width x height pixels
 // and its palette (at most 256 colours, shared by every frame) at construction, then frames
 // and extension blocks in the order they are added, then the trailer at Finish. Failures
@@ -40,6 +54,10 @@ class GifWriter {
   // control block holding it.
   void AddFrame(const std::vector<std::uint8_t>& indices, int delay_centiseconds = 0);
 
+  // The same with pixels compressed by CompressGifFrame for a palette of this writer's size;
+  // the bytes are those AddFrame writes for the same indices.
+  void AddFrame(const CompressedGifFrame& frame, int delay_centiseconds = 0);
+
   // An extension block with function code `code` (0xFE a comment, 0xFF an application's)
   // made of `blocks`, each of 1 to 255 bytes.
   void AddExtension(int code, const std::vector<std::string>& blocks);
@@ -51,6 +69,7 @@ class GifWriter {
 
  private:
   GifFileType* Gif();  // giflib's handle, until Finish
+  void AddDelay(int delay_centiseconds);
   void Check(int result);
 
   std::unique_ptr<GifWriterState> state_;

@@ -215,8 +215,6 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d-%d.png"},
        "more than one %d"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%s.png"}, "only %d"},
-      {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d.gif"},
-       "an animation is one file"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d.jpg"},
        "unknown picture format of 'f%d.jpg'"},
       {{"--type", "4", "-j", "0", "-o", "a.png"}, "bad worker count '0'"},

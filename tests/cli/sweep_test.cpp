@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include "cli/frame_names.h"
+#include "files/picture_decoders.h"
 #include "generators/driver.h"
+#include "params/picture_record.h"
 #include "params/read_parameters.h"
 #include "render_process.h"
 
@@ -82,6 +84,63 @@ TEST(SweepTest, EveryFrameIsTheSinglePictureOfItsTexts) {
   }
 }
 
+std::string Joined(const std::vector<std::string>& blocks) {
+  std::string joined;
+  for (const std::string& block : blocks) joined += block;
+  return joined;
+}
+
+// The GIF of `path`, decoded by giflib.
+DecodedGif DecodedAnimation(const fs::path& path) {
+  const std::optional<DecodedGif> gif = DecodeGif(ReadBytes(path));
+  EXPECT_TRUE(gif) << path;
+  return gif.value_or(DecodedGif());
+}
+
+// The record in the comment before frame `k`.
+PictureRecord FrameRecord(const DecodedGif& gif, std::size_t k) {
+  for (const DecodedGif::Extension& extension : gif.frames.at(k).extensions) {
+    if (extension.code == 0xFE) return ReadRecordLine(Joined(extension.blocks));
+  }
+  ADD_FAILURE() << "no comment before frame " << k;
+  return {};
+}
+
+TEST(SweepTest, AnimationFramesAreTheSinglePicturesOfTheirTextsAndLoop) {
+  for (const FamilyCase& c : kFamilies) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    const ProcessResult sweep = RunRender(
+        Joined(Joined(c.picture, c.sweep), {"--delay", "120", "-o", "anim.gif"}), directory.path());
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const DecodedGif gif = DecodedAnimation(directory / "anim.gif");
+    ASSERT_EQ(gif.frames.size(), c.frames.size());
+    // Played in a loop for ever, from the first frame on.
+    EXPECT_EQ(gif.frames[0].extensions.at(0),
+              (DecodedGif::Extension{0xFF, {"NETSCAPE2.0", std::string("\x01\x00\x00", 3)}}));
+    for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+      const ProcessResult alone = RunRender(
+          Joined(Joined(c.picture, c.frames[frame]), {"-o", "single.png"}), directory.path());
+      ASSERT_EQ(alone.status, 0) << alone.err;
+      EXPECT_EQ(
+          DescribeDifferences(DecodeArea(directory / "single.png"), DecodeArea(gif.Colours(frame))),
+          "")
+          << "frame " << frame + 1;
+      EXPECT_EQ(gif.frames[frame].delay, 12);
+      // Each frame carries its record, whose texts are those of the frame.
+      const PictureRecord record = FrameRecord(gif, frame);
+      ASSERT_EQ(record.generations.size(), 1u);
+      const EditTexts& texts = record.generations[0].texts;
+      const std::vector<std::string>& options = c.frames[frame];
+      for (std::size_t option = 0; option + 1 < options.size(); option += 2) {
+        const std::string& box = options[option];
+        const std::string& text = box == "-a" ? texts.a : box == "-c" ? texts.c : texts.n;
+        EXPECT_EQ(text, options[option + 1]) << box << " of frame " << frame + 1;
+      }
+    }
+  }
+}
+
 // A pile is "Generate!" pressed once per frame without "Clear": pen, seed and area carry over.
 TEST(SweepTest, PileEqualsDrawingTheFramesOneAfterAnotherIntoOneArea) {
   ScratchDirectory directory;
@@ -91,8 +150,11 @@ TEST(SweepTest, PileEqualsDrawingTheFramesOneAfterAnotherIntoOneArea) {
       "--sweep", "c=0.7:1.2",   "--frames", "3",      "--pile"};
   ASSERT_EQ(RunRender(Joined(picture, {"-o", "p%d.png"}), directory.path()).status, 0);
   ASSERT_EQ(RunRender(Joined(picture, {"-o", "pile.bmp"}), directory.path()).status, 0);
+  ASSERT_EQ(RunRender(Joined(picture, {"-o", "pile.gif"}), directory.path()).status, 0);
   EXPECT_EQ(FileNames(directory.path()),
-            (std::vector<std::string>{"p1.png", "p2.png", "p3.png", "pile.bmp"}));
+            (std::vector<std::string>{"p1.png", "p2.png", "p3.png", "pile.bmp", "pile.gif"}));
+  const DecodedGif gif = DecodedAnimation(directory / "pile.gif");
+  ASSERT_EQ(gif.frames.size(), 3u);
 
   FreshProgram program(5);
   ProgramState& state = program.state;
@@ -160,6 +222,18 @@ const FaultCase kFaults[] = {
      3,
      "curvarium-render: frame 2 of 3 (b=50000000.5): Invalid floating point operation\n",
      {"f1.png"}},
+    {"arithmetic error in an animation",
+     {"--type", "hypocycloid", "-a", "1", "--sweep", "b=1:100000000", "-c", "2", "-d", "3", "-N",
+      "1", "--frames", "3", "-o", "anim.gif"},
+     3,
+     "curvarium-render: frame 2 of 3 (b=50000000.5): Invalid floating point operation\n",
+     {"anim.gif"}},
+    {"arithmetic error in the first frame of an animation",
+     {"--type", "hypocycloid", "-a", "1", "--sweep", "b=100000000:1", "-c", "2", "-d", "3", "-N",
+      "1", "--frames", "3", "-o", "anim.gif"},
+     3,
+     "curvarium-render: frame 1 of 3 (b=100000000): Invalid floating point operation\n",
+     {}},
     {"arithmetic error in a pile",
      {"--type", "hypocycloid", "-a", "1", "--sweep", "b=1:100000000", "-c", "2", "-d", "3", "-N",
       "1", "--frames", "3", "--pile", "-o", "pile.png"},
@@ -184,15 +258,34 @@ TEST(SweepTest, FaultsStopTheRunWithTheFrameNamed) {
                       directory.path())
                 .status,
             0);
-  ASSERT_EQ(RunRender(kFaults[2].args, directory.path()).status, 3);
-  ASSERT_EQ(RunRender(kFaults[3].args, directory.path()).status, 3);
+  for (const FaultCase& c : kFaults) {
+    if (c.status == 3 && !c.files.empty()) ASSERT_EQ(RunRender(c.args, directory.path()).status, 3);
+  }
   EXPECT_EQ(ReadBytes(directory / "f1.png"), ReadBytes(directory / "first.png"));
   EXPECT_EQ(
       DescribeDifferences(DecodeArea(directory / "first.png"), DecodeArea(directory / "pile.png")),
       "");
+  const DecodedGif gif = DecodedAnimation(directory / "anim.gif");
+  ASSERT_EQ(gif.frames.size(), 1u);
+  EXPECT_EQ(DescribeDifferences(DecodeArea(directory / "first.png"), DecodeArea(gif.Colours(0))),
+            "");
 }
 
 TEST(SweepTest, WriteFailureStopsWithStatusOne) {
+  {
+    // The animation fails part of the way: nothing is left, not even a part of it.
+    ScratchDirectory directory;
+    ProcessResult result;
+    {
+      const FileSizeLimit limit(20000);
+      result = RunRender({"--row", "19", "--sweep", "c=1:9", "--frames", "20", "-o", "anim.gif"},
+                         directory.path());
+    }
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot write anim.gif: File too large"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(FileNames(directory.path()), std::vector<std::string>{});
+  }
   ScratchDirectory directory;
   WriteBytes(directory / "taken", "a file, not a folder");
   const ProcessResult result =

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <tuple>
 
 #include "files/picture_decoders.h"
 
@@ -88,6 +89,41 @@ TEST(GifFileTest, FramesFollowOneAnotherWithTheirDelaysAndBlocks) {
   EXPECT_EQ(gif->frames[2].extensions.at(0), (DecodedGif::Extension{0xFE, {"last"}}));
   EXPECT_EQ(gif->trailing_extensions,
             std::vector<DecodedGif::Extension>({{0xFE, {"after the frames"}}}));
+}
+
+// Frames compressed ahead, as the workers of an animation do, make the very bytes of frames
+// compressed by the writer, for small and large palettes and pictures.
+TEST(GifFileTest, FramesCompressedAheadGiveTheSameBytes) {
+  for (const auto& [width, height, colours] :
+       {std::tuple{10, 6, 2}, std::tuple{401, 401, 6}, std::tuple{300, 200, 200}}) {
+    SCOPED_TRACE(colours);
+    const IndexedImage first = Stripes(width, height, colours);
+    IndexedImage second = first;
+    std::reverse(second.indices.begin(), second.indices.end());
+
+    StringSink direct_sink;
+    GifWriter direct(direct_sink, width, height, first.palette);
+    direct.AddFrame(first.indices, 8);
+    direct.AddFrame(second.indices);
+    direct.Finish();
+
+    StringSink ahead_sink;
+    GifWriter ahead(ahead_sink, width, height, first.palette);
+    ahead.AddFrame(CompressGifFrame(first), 8);
+    ahead.AddFrame(CompressGifFrame(second));
+    ahead.Finish();
+    EXPECT_EQ(ahead_sink.bytes(), direct_sink.bytes());
+    const std::optional<DecodedGif> gif = DecodeGif(ahead_sink.bytes());
+    ASSERT_TRUE(gif);
+    ASSERT_EQ(gif->frames.size(), 2u);
+    EXPECT_TRUE(gif->frames[1].indices == second.indices);
+  }
+
+  // The code size follows the palette's size, so a frame fits only a writer of that size.
+  StringSink sink;
+  GifWriter writer(sink, 10, 6, Stripes(10, 6, 5).palette);
+  EXPECT_THROW(writer.AddFrame(CompressGifFrame(Stripes(10, 6, 3))), GifError);
+  EXPECT_THROW(writer.AddFrame(CompressGifFrame(Stripes(10, 5, 5))), GifError);
 }
 
 // Takes `room` bytes, then fails like a full disk.
