@@ -21,6 +21,7 @@
 #include "files/output_file.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
+#include "params/example_log.h"
 #include "params/picture_record.h"
 
 namespace curvarium {
@@ -86,8 +87,9 @@ struct LineResult {
     kArithmetic,  // an arithmetic error; what was drawn until then is written
   };
   Kind kind = Kind::kSkipped;
-  std::string message;  // for the failures
-  std::string bytes;    // the picture file, when there is one
+  std::string message;    // for the failures
+  std::string bytes;      // the picture file, when there is one
+  bool from_log = false;  // an examples-log line, which keeps no seed and six decimals
 };
 
 class LineDrawer {
@@ -98,23 +100,40 @@ class LineDrawer {
     line = WithoutLineEnd(line);
     if (IsSkipped(line)) return {};
     try {
-      if (line.starts_with(kRecordTag)) return DrawRecord(ReadRecordLine(line));
+      if (line.starts_with(kRecordTag)) {
+        const PictureRecord record = ReadRecordLine(line);
+        return DrawGenerations(record.generations.size(),
+                               [&record](ProgramState& state, std::size_t i) {
+                                 return ReplayGeneration(state, record.generations[i]);
+                               });
+      }
     } catch (const RecordError& error) {
       return {LineResult::Kind::kNotPicture, error.what(), ""};
     }
-    return {LineResult::Kind::kNotPicture, "not a Curvarium record", ""};
+    if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
+      LineResult result = DrawGenerations(1, [&example](ProgramState& state, std::size_t) {
+        return Generate(state, {example->picture_type, example->color_scheme, example->texts});
+      });
+      result.from_log = true;
+      return result;
+    }
+    return {LineResult::Kind::kNotPicture, "neither a Curvarium record nor an examples.txt line",
+            ""};
   }
 
  private:
-  LineResult DrawRecord(const PictureRecord& record) const {
+  // Draws `count` generations one after another on a fresh program, as `generate` makes them,
+  // up to the first that fails.
+  template <typename Generation>
+  LineResult DrawGenerations(std::size_t count, Generation generate) const {
     ProgramState state(RenderClock(seed_));
     StartLikeTheWindow(state);
     // Only what generators draw is recorded, not the window's own first paint.
     std::unique_ptr<SvgRecorder> recorder;
     if (format_ == PictureFormat::kSvg) recorder = std::make_unique<SvgRecorder>(state);
     LineResult result{LineResult::Kind::kDrawn, "", ""};
-    for (const GenerationRecord& generation : record.generations) {
-      const GenerateOutcome outcome = ReplayGeneration(state, generation);
+    for (std::size_t i = 0; i < count; ++i) {
+      const GenerateOutcome outcome = generate(state, i);
       if (outcome.result == GenerateOutcome::Result::kRejected) {
         return {LineResult::Kind::kRefused, "refused:\n" + WithLineFeeds(outcome.message), ""};
       }
@@ -122,6 +141,7 @@ class LineDrawer {
         return {LineResult::Kind::kArithmetic, outcome.message, ""};
       }
       if (outcome.result == GenerateOutcome::Result::kGeneratorError) {
+        // What was drawn until the error is kept, as for a single picture.
         result = {LineResult::Kind::kArithmetic, outcome.message, ""};
         break;
       }
@@ -170,6 +190,7 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   std::vector<std::string> failures;
   bool any_refused = false;
   bool any_arithmetic = false;
+  int log_lines = 0;
   RunInOrder<LineResult>(
       count, workers, static_cast<int>(workers) * kPicturesAheadPerWorker,
       [&](int i) { return drawer.Draw((*lines)[static_cast<std::size_t>(i)]); },
@@ -183,6 +204,7 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
           any_refused = true;
         }
         if (result.kind == LineResult::Kind::kArithmetic) any_arithmetic = true;
+        if (result.from_log) ++log_lines;
         if (!result.message.empty()) {
           failures.push_back(command.batch_file + ":" + std::to_string(number) + ": " +
                              result.message);
@@ -192,6 +214,13 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
       });
   progress.Finish();
   for (const std::string& failure : failures) err << kProgramName << ": " << failure << '\n';
+  if (log_lines > 0) {
+    err << kProgramName << ": note: "
+        << (log_lines == 1
+                ? "1 line was an examples.txt line, which keeps"
+                : std::to_string(log_lines) + " lines were examples.txt lines, which keep")
+        << " six decimals and no seed: the pictures may differ from the ones saved\n";
+  }
   if (any_arithmetic) return kExitArithmetic;
   return any_refused ? kExitRejected : kExitWritten;
 }

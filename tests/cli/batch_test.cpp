@@ -50,22 +50,28 @@ TEST(BatchTest, EveryLineToItsOwnFileAndTheFailuresListedAtTheEnd) {
       RecordLine(kHypocycloid, kSchemeGroups, kErringHypocycloid),
       RecordLine(kDragonCurve, kSchemeRandom, {"1", "1", "1", "1", "1", "300"}, {77}) + "\r",
       "   # an indented comment",
+      // Lines as "Save" appends them to examples.txt; they keep no seed.
+      "(4, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,1),",
+      "(8,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,     300,2),\r",
   };
   std::string batch;
   for (const std::string& line : lines) batch += line + "\n";
   WriteBytes(directory / "batch.txt", batch);
 
-  const ProcessResult result = RunRender({"--batch", "batch.txt", "-o", "out"}, directory.path());
+  const ProcessResult result =
+      RunRender({"--batch", "batch.txt", "--seed", "78", "-o", "out"}, directory.path());
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.err,
-            "curvarium-render: batch.txt:4: not a Curvarium record\n"
+            "curvarium-render: batch.txt:4: neither a Curvarium record nor an examples.txt line\n"
             "curvarium-render: batch.txt:5: refused:\n"
             "Error in parameter \"a\" at position: 0\n\"a\" must be integer from 1 to 200\n\n"
             "Please be sure and try again...\n"
-            "curvarium-render: batch.txt:6: Invalid floating point operation\n");
+            "curvarium-render: batch.txt:6: Invalid floating point operation\n"
+            "curvarium-render: note: 2 lines were examples.txt lines, which keep six decimals and "
+            "no seed: the pictures may differ from the ones saved\n");
   // The erring line keeps what it drew before the error, as a single picture does.
   EXPECT_EQ(FileNames(directory / "out"),
-            (std::vector<std::string>{"0002.png", "0006.png", "0007.png"}));
+            (std::vector<std::string>{"0002.png", "0006.png", "0007.png", "0009.png", "0010.png"}));
 
   struct Single {
     const char* file;
@@ -76,6 +82,13 @@ TEST(BatchTest, EveryLineToItsOwnFileAndTheFailuresListedAtTheEnd) {
        {"--type", "4", "--scheme", "1", "-a", "42", "-b", "13", "-c", "2", "-d", "7", "-N", "113"}},
       {"0006.png", {"--type", "5", "-a", "1", "-b", "100000000", "-c", "2", "-d", "3", "-N", "1"}},
       {"0007.png", {"--type", "8", "--scheme", "2", "-N", "300", "--seed", "77"}},
+      {"0009.png",
+       {"--type", "4", "--scheme", "1", "-a", "42.000000", "-b", "13.000000", "-c", "2.000000",
+        "-d", "7.000000", "-M", "1.000000", "-N", "113"}},
+      // The clock reseeds of a log line give the batch's seed.
+      {"0010.png",
+       {"--type", "8", "--scheme", "2", "-a", "1.000000", "-b", "1.000000", "-c", "1.000000", "-d",
+        "1.000000", "-M", "1.000000", "-N", "300", "--seed", "78"}},
   };
   for (const Single& single : singles) {
     std::vector<std::string> args = single.args;
