@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpng-dev libgif-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool
+  fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip
   scdoc librsvg2-bin
   desktop-file-utils appstream man-db bsdextrautils
   dpkg-dev file lintian

@@ -116,8 +116,8 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QRect place, int font) {
   return label;
 }
 
-ParameterBox* MakeEdit(QWidget* parent, const char* text, QPoint place) {
-  auto* edit = new ParameterBox(text, parent);
+ParameterBox* MakeEdit(QWidget* parent, ParameterField field, const char* text, QPoint place) {
+  auto* edit = new ParameterBox(field, text, parent);
   edit->setGeometry(QRect(place, QSize(73, 28)));
   edit->setFont(FormFont(16));
   return edit;
@@ -153,12 +153,12 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   ListBox2 = MakeList(this, {"Groups", "In order", "Random", "Black", "Red", "Green", "Blue"},
                       {552, 88, 73, 121});
   Button6 = MakeButton(this, "Save", {552, 40, 73, 25}, 16);
-  aaa = MakeEdit(this, "1.0", {448, 240});
-  bbb = MakeEdit(this, "1.0", {448, 272});
-  ccc = MakeEdit(this, "1.0", {552, 240});
-  ddd = MakeEdit(this, "1.0", {552, 272});
-  mmm = MakeEdit(this, "1.0", {448, 304});
-  nnn = MakeEdit(this, "2000", {552, 304});
+  aaa = MakeEdit(this, ParameterField::kA, "1.0", {448, 240});
+  bbb = MakeEdit(this, ParameterField::kB, "1.0", {448, 272});
+  ccc = MakeEdit(this, ParameterField::kC, "1.0", {552, 240});
+  ddd = MakeEdit(this, ParameterField::kD, "1.0", {552, 272});
+  mmm = MakeEdit(this, ParameterField::kM, "1.0", {448, 304});
+  nnn = MakeEdit(this, ParameterField::kN, "2000", {552, 304});
   Button7 = MakeButton(this, "Clear", {544, 376, 49, 33}, 16);
   QWidget* tab_order[] = {Button1, Button2, Button3, Button4, ListBox1, ListBox2, Button6,
                           aaa,     bbb,     ccc,     ddd,     mmm,      nnn,      Button7};
@@ -343,7 +343,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::NudgeBox(ParameterBox* box, int units) {
-  const std::optional<std::string> nudged = NudgedText(box->Text(), units);
+  const std::optional<std::string> nudged =
+      NudgedText(box->Text(), units, TakesWholeNumbers(ListBox1->ItemIndex(), box->field()));
   if (!nudged) return;
   box->ShowNudgedText(*nudged);
   if (nudge_redraw_pending_) return;
@@ -356,6 +357,8 @@ void TForm1::NudgeBox(ParameterBox* box, int units) {
 
 void TForm1::RedrawNudged() {
   Button7Click();
+  // The cleared area is shown behind a warning that the reading may raise, as after "Clear".
+  update();
   Button3Click();
 }
 

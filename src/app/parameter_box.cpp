@@ -17,7 +17,8 @@ QString Latin1(const std::string& text) {
 
 }  // namespace
 
-ParameterBox::ParameterBox(const QString& text, QWidget* parent) : QLineEdit(text, parent) {}
+ParameterBox::ParameterBox(ParameterField field, const QString& text, QWidget* parent)
+    : QLineEdit(text, parent), field_(field) {}
 
 std::string ParameterBox::Text() const {
   return text().toLatin1().toStdString();

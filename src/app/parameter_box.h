@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <string>
 
+#include "params/read_parameters.h"
+
 class QKeyEvent;
 class QWheelEvent;
 
@@ -15,7 +17,9 @@ class ParameterBox : public QLineEdit {
   Q_OBJECT
 
  public:
-  ParameterBox(const QString& text, QWidget* parent = nullptr);
+  ParameterBox(ParameterField field, const QString& text, QWidget* parent = nullptr);
+
+  ParameterField field() const { return field_; }
 
   // The text as the reading takes it, one byte per character.
   std::string Text() const;
@@ -33,6 +37,7 @@ class ParameterBox : public QLineEdit {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  ParameterField field_;
   // Wheel movement not yet amounting to a whole notch (fine-grained wheels and touchpads).
   int wheel_remainder_ = 0;
 };

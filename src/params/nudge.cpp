@@ -9,6 +9,8 @@ namespace curvarium {
 
 namespace {
 
+constexpr std::int64_t kPowerBound = 100'000;
+
 bool IsDecimalDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -77,8 +79,10 @@ struct Signed {
   Digits magnitude;
 };
 
-Signed AddUnits(const Signed& value, int units, int base) {
-  const Digits step = DigitsOf(static_cast<std::uint64_t>(std::llabs(units)), base);
+// value + units × base^shift.
+Signed AddUnits(const Signed& value, int units, int base, std::size_t shift = 0) {
+  Digits step = DigitsOf(static_cast<std::uint64_t>(std::llabs(units)), base);
+  step.append(shift, '\0');
   const bool step_negative = units < 0;
   if (value.negative == step_negative) {
     return {value.negative, Add(value.magnitude, step, base)};
@@ -138,7 +142,7 @@ std::optional<std::string> NudgedHexadecimal(std::string_view spaces, std::strin
 
 }  // namespace
 
-std::optional<std::string> NudgedText(std::string_view text, int units) {
+std::optional<std::string> NudgedText(std::string_view text, int units, bool whole_steps) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return std::nullopt;
   const std::string_view spaces = text.substr(0, i);
@@ -156,21 +160,31 @@ std::optional<std::string> NudgedText(std::string_view text, int units) {
   const std::string_view fraction_digits = text.substr(fraction_start, i - fraction_start);
   const std::string_view exponent = text.substr(i);
   if (integer_digits.empty() && fraction_digits.empty()) return std::nullopt;
+  // The power of ten of the exponent, held within a bound far beyond any number of decimals.
+  std::int64_t power = 0;
   if (!exponent.empty()) {
     std::size_t e = 1;
     if (exponent[0] != 'e' && exponent[0] != 'E') return std::nullopt;
+    const bool negative_power = e < exponent.size() && exponent[e] == '-';
     if (e < exponent.size() && (exponent[e] == '+' || exponent[e] == '-')) ++e;
     if (e == exponent.size()) return std::nullopt;
     for (; e < exponent.size(); ++e) {
       if (!IsDecimalDigit(exponent[e])) return std::nullopt;
+      power = std::min<std::int64_t>(power * 10 + (exponent[e] - '0'), kPowerBound);
     }
+    if (negative_power) power = -power;
   }
+  // Where only whole numbers count, a step smaller than one is made one.
+  const std::int64_t places_below_one = static_cast<std::int64_t>(fraction_digits.size()) - power;
+  const std::size_t shift = whole_steps && places_below_one > 0
+                                ? static_cast<std::size_t>(places_below_one)
+                                : std::size_t{0};
 
   // The mantissa as a whole number of units of its last digit.
   Digits magnitude;
   for (const char c : integer_digits) magnitude += static_cast<char>(c - '0');
   for (const char c : fraction_digits) magnitude += static_cast<char>(c - '0');
-  const Signed moved = AddUnits({sign == '-', magnitude}, units, 10);
+  const Signed moved = AddUnits({sign == '-', magnitude}, units, 10, shift);
 
   Digits result = moved.magnitude;
   StripLeadingZeros(result);

@@ -18,8 +18,11 @@ namespace curvarium {
 // (keeping zeros the user put in front). A text with leading spaces is taken as right-aligned
 // in its width, "  9.99" moving to " 10.00", as the program writes its own numbers.
 //
+// With whole_steps, for a field that takes only whole numbers, a step is never smaller than
+// one: " 19.00" moves to " 20.00".
+//
 // Returns nothing for a text that is not a number the boxes can hold, or that cannot move that
 // far, so the caller leaves it alone.
-std::optional<std::string> NudgedText(std::string_view text, int units);
+std::optional<std::string> NudgedText(std::string_view text, int units, bool whole_steps = false);
 
 }  // namespace curvarium

@@ -12,16 +12,17 @@ namespace curvarium {
 
 namespace {
 
-enum class Field { kA, kB, kC, kD, kM, kN };
+using Field = ParameterField;
 
 // What one picture type reads from one box: whether the field is cleared before its text is
 // converted (so that an overflow leaves 0 there, not an older value), which stored values pass,
-// and the line that explains the rule.
+// the line that explains the rule, and whether only whole numbers can pass.
 struct FieldRule {
   Field field;
   bool zeroed;
   bool (*accepts)(long double stored);
   const char* rule_text;
+  bool whole = false;
 };
 
 // Stored values are compared as they are held, widened exactly to 80 bits; N widens exactly too.
@@ -89,13 +90,14 @@ constexpr FieldRule kCycloidRules[] = {
 };
 
 constexpr FieldRule kCornersRules[] = {
-    {Field::kA, true, WholeInRange<1, 200>, "\"a\" must be integer from 1 to 200"},
-    {Field::kB, true, WholeInRange<1, 200>, "\"b\" must be integer from 1 to 200"},
+    {Field::kA, true, WholeInRange<1, 200>, "\"a\" must be integer from 1 to 200", true},
+    {Field::kB, true, WholeInRange<1, 200>, "\"b\" must be integer from 1 to 200", true},
     {Field::kN, true, InRange<1, 2000>, "\"N\" must be integer from 1 to 2000"},
 };
 
 constexpr FieldRule kKochSnowflakeRules[] = {
-    {Field::kA, true, WholeInRange<3, 20>, "\"a\" must be integer from 3 to 20 (corners quantity)"},
+    {Field::kA, true, WholeInRange<3, 20>, "\"a\" must be integer from 3 to 20 (corners quantity)",
+     true},
     {Field::kC, true, KochRatio, "\"c\" must be real from 0.5 to 0.6"},
     {Field::kN, true, InRange<1, 8>, "\"N\" must be integer from 1 to 8"},
 };
@@ -185,6 +187,14 @@ constexpr char kLineBreak = '\r';
 constexpr const char* kClosingText = "Please be sure and try again...";
 
 }  // namespace
+
+bool TakesWholeNumbers(std::int32_t picture_type, ParameterField field) {
+  if (field == Field::kN) return true;
+  for (const FieldRule& rule : RulesFor(picture_type)) {
+    if (rule.field == field) return rule.whole;
+  }
+  return false;
+}
 
 ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
                            ParameterSet& params) {

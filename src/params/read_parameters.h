@@ -28,6 +28,13 @@ struct ReadOutcome {
   std::string warning;
 };
 
+// The six parameter fields, one per box.
+enum class ParameterField { kA, kB, kC, kD, kM, kN };
+
+// Whether the picture type accepts nothing but whole numbers in the field: N always, and the
+// real fields that must hold integers, such as the two corner counts of Corners.
+bool TakesWholeNumbers(std::int32_t picture_type, ParameterField field);
+
 // Reads the fields that the selected picture type uses, in order, storing each converted value
 // into params before testing it. PictureType becomes selected_type. A number too large for the
 // 6-byte real raises RunError "Floating point overflow" in the middle of the reading.

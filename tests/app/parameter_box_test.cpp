@@ -173,23 +173,24 @@ void ParameterBoxTest::nudgingMovesTheNumberAndRedrawsAsClearThenGenerate() {
 // one picture of the last text follows.
 void ParameterBoxTest::heldKeysDrawOnlyTheLatestText() {
   Program program;
-  program.Set(kCorners, 1, {"13", "12", "1.0", "1.0", "1.0", "13"});
+  // As the recommended sets fill the boxes; b takes whole numbers only, so it moves by ones.
+  const EditTexts corners = {" 13.00", " 12.00", "  2.00", " 21.00", "  0.000001", "13"};
+  program.Set(kCorners, 1, corners);
   program.form.bbb->setFocus();
   for (int i = 0; i < 30; ++i) {
     QCoreApplication::postEvent(
         program.form.bbb,
         new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), /*autorep=*/i > 0));
   }
-  QTRY_COMPARE(program.form.bbb->text(), QString("42"));
+  QTRY_COMPARE(program.form.bbb->text(), QString(" 42.00"));
   QCoreApplication::processEvents();
   QCOMPARE(program.counter.generations, 1);
-  QVERIFY(program.state.surface.pixels() ==
-          ClearThenGenerate(kCorners, 1, {"13", "12", "1.0", "1.0", "1.0", "13"}, 'b', "42"));
+  QVERIFY(program.state.surface.pixels() == ClearThenGenerate(kCorners, 1, corners, 'b', " 42.00"));
 
   // The next nudge after the picture is drawn at once again.
   QTest::keyClick(program.form.bbb, Qt::Key_Down);
   QCoreApplication::processEvents();
-  QCOMPARE(program.form.bbb->text(), QString("41"));
+  QCOMPARE(program.form.bbb->text(), QString(" 41.00"));
   QCOMPARE(program.counter.generations, 2);
 }
 

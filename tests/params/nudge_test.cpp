@@ -7,6 +7,7 @@
 #include <string>
 
 #include "params/number_conversion.h"
+#include "params/read_parameters.h"
 
 namespace curvarium {
 namespace {
@@ -68,6 +69,23 @@ TEST(NudgedTextTest, MovesTheLastWrittenDigit) {
   for (const Case& c : cases) {
     EXPECT_EQ(NudgedText(c.text, c.units), c.nudged) << '"' << c.text << "\" by " << c.units;
   }
+}
+
+// A field that takes whole numbers only moves by at least one, in the form of its text.
+TEST(NudgedTextTest, WholeStepsAreNeverSmallerThanOne) {
+  const Case cases[] = {
+      {" 19.00", 1, " 20.00"}, {" 19.00", -10, "  9.00"},  {"19", 1, "20"},   {"19.5", 1, "20.5"},
+      {"1.5e1", 1, "1.6e1"},   {"1.5e-3", 1, "1001.5e-3"}, {"2e3", 1, "3e3"}, {"$13", 10, "$1D"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NudgedText(c.text, c.units, true), c.nudged) << '"' << c.text << "\" by " << c.units;
+  }
+  EXPECT_TRUE(TakesWholeNumbers(kCorners, ParameterField::kB));
+  EXPECT_TRUE(TakesWholeNumbers(kKochSnowflake, ParameterField::kA));
+  EXPECT_TRUE(TakesWholeNumbers(kHopalong, ParameterField::kN));
+  EXPECT_FALSE(TakesWholeNumbers(kKochSnowflake, ParameterField::kC));
+  EXPECT_FALSE(TakesWholeNumbers(kHopalong, ParameterField::kA));
+  EXPECT_FALSE(TakesWholeNumbers(-1, ParameterField::kA));
 }
 
 TEST(NudgedTextTest, LeavesWhatIsNotANumberAlone) {

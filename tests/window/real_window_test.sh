@@ -5,7 +5,9 @@
 # boxes, presses "Generate!", then "Save", and confirms the box. The saved picture must equal
 # what the headless renderer draws for the same parameters, and the log must hold the line of
 # the parameters. Then a set that the reading refuses: the warning box appears, and a second save
-# shows the area unchanged.
+# shows the area unchanged. Then the area's menu: "Copy Picture" puts the picture on the
+# clipboard as the renderer draws it; the Up key in a box moves its number and redraws; a held
+# key ends on the picture of the last text.
 #
 # Usage: real_window_test.sh CURVARIUM CURVARIUM-RENDER COMPARE-PICTURES
 # Exit status 77 (skipped) only when no X server can be started here.
@@ -41,6 +43,7 @@ fail() {
 
 command -v Xvfb >/dev/null || skip "no X server can be started: Xvfb is not installed"
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
+command -v xclip >/dev/null || fail "xclip is not installed (scripts/setup.sh installs it)"
 
 # Xvfb picks a free display itself and writes its number once it accepts clients.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
@@ -143,4 +146,59 @@ cmp -s "$work/expected_log" examples.txt ||
 [ "$(ls | tr '\n' ' ')" = "examples.txt pic001.bmp pic002.bmp " ] ||
   fail "unexpected files in the working directory: $(ls)"
 
-echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged"
+# "Copy Picture" from the menu of a right click on the area: the picture on the clipboard.
+copy_picture() {
+  xdotool mousemove --window "$window" 200 200 click 3
+  sleep 0.5
+  xdotool key Down Return
+  sleep 0.3
+}
+# Waits until the clipboard holds the expected picture; nudged pictures are drawn once the
+# window has handled the keys.
+clipboard_shows() {
+  local expected="$1" what="$2"
+  for _ in $(seq 20); do
+    copy_picture
+    xclip -selection clipboard -t image/png -o >"$work/clipboard.png" 2>/dev/null || true
+    if "$compare" "$expected" "$work/clipboard.png" 2>"$work/compare.log"; then return 0; fi
+    alive "while waiting for $what"
+  done
+  fail "the clipboard does not hold $what: $(cat "$work/compare.log")"
+}
+clipboard_shows "$work/expected.bmp" "the picture of the epicycloid"
+
+# Up in the c box of the epicycloid: c moves from 1 to 2, the area is cleared and drawn again.
+scheme_row 1
+type_into $box_a 5
+type_into $box_n 10
+click $box_c
+xdotool key Up
+"$render" --type epicycloid --scheme inorder -a 5 -b 3 -c 2 -d 50 -N 10 -o "$work/nudged.bmp" ||
+  fail "the renderer could not draw the nudged picture"
+clipboard_shows "$work/nudged.bmp" "the epicycloid with c = 2"
+
+# A key held on the b box of Corners at the keyboard's repeat rate, each picture taking longer
+# than a repeat: the window ends on the picture of the last text.
+type_row 6
+type_into $box_a 13
+type_into $box_b 19
+type_into $box_n 2000
+click $box_b
+started=$(date +%s%N)
+xdotool key --repeat 50 --delay 40 Up
+ended=$(date +%s%N)
+xdotool key ctrl+a ctrl+c
+b_text=""
+for _ in $(seq 300); do
+  b_text="$(xclip -selection clipboard -o 2>/dev/null || true)"
+  [ "$b_text" = 69 ] && break
+  sleep 0.05
+done
+answered=$(date +%s%N)
+[ "$b_text" = 69 ] || fail "after 50 presses of Up the b box holds \"$b_text\" instead of 69"
+echo "held key: 50 repeats in $(((ended - started) / 1000000)) ms, answered $(((answered - ended) / 1000000)) ms after the last"
+"$render" --type corners --scheme inorder -a 13 -b 69 -N 2000 -o "$work/held.bmp" ||
+  fail "the renderer could not draw the Corners picture"
+clipboard_shows "$work/held.bmp" "the Corners picture with b = 69"
+
+echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does"
