@@ -9,24 +9,34 @@
 
 namespace curvarium {
 
-std::string PictureFileBytes(PictureFormat format, const ProgramState& state,
-                             const SvgRecorder* recorder) {
+void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
+                      ByteSink& sink) {
   // The line "Save" would append to the examples log, so the file tells how it was made.
   const std::string log_line = ExampleLogLine(state.params);
   switch (format) {
     case PictureFormat::kBmp:
-      return EncodeBmp(AreaImage(state.surface));
+      WriteBmp(AreaRows(state.surface), sink);
+      break;
     case PictureFormat::kPng:
-      return EncodePng(AreaImage(state.surface), {{kPngTextKey, log_line}});
+      sink.Write(EncodePng(AreaRows(state.surface), {{kPngTextKey, log_line}}));
+      break;
     case PictureFormat::kGif: {
       const std::optional<IndexedImage> indexed = ToIndexed(AreaImage(state.surface));
       if (!indexed) throw GifError("cannot encode the picture as GIF: more than 256 colours");
-      return EncodeGif(*indexed, log_line);
+      sink.Write(EncodeGif(*indexed, log_line));
+      break;
     }
     case PictureFormat::kSvg:
-      return recorder->Document(log_line);
+      sink.Write(recorder->Document(log_line));
+      break;
   }
-  return {};
+}
+
+std::string PictureFileBytes(PictureFormat format, const ProgramState& state,
+                             const SvgRecorder* recorder) {
+  StringSink sink;
+  WritePictureFile(format, state, recorder, sink);
+  return sink.TakeBytes();
 }
 
 }  // namespace curvarium

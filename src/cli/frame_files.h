@@ -3,15 +3,20 @@
 
 #include <string>
 
+#include "files/output_file.h"
 #include "files/picture_format.h"
 #include "files/svg_recorder.h"
 #include "generators/program_state.h"
 
 namespace curvarium {
 
-// The bytes of the file that shows `state`'s drawing area in `format`: the 24-bit BMP that
+// Writes the file that shows `state`'s drawing area in `format` to `sink`: the 24-bit BMP that
 // "Save" writes, a PNG or a one-frame GIF carrying the picture's examples-log line, or the SVG
 // document of `recorder` (which must then be recording `state`).
+void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
+                      ByteSink& sink);
+
+// The bytes WritePictureFile writes.
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,
                              const SvgRecorder* recorder);
 

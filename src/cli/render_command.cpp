@@ -53,8 +53,9 @@ int RenderPicture(const CommandLine& command, std::ostream& err) {
       break;
   }
 
-  const std::string bytes = PictureFileBytes(format, state, recorder ? &*recorder : nullptr);
-  WriteOutputFile(command.output, bytes);
+  OutputFile file(command.output);
+  WritePictureFile(format, state, recorder ? &*recorder : nullptr, file);
+  file.Commit();
   return outcome.result == GenerateOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
 }
 

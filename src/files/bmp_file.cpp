@@ -2,6 +2,7 @@
 #include "files/bmp_file.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace curvarium {
 
@@ -16,45 +17,60 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+std::uint32_t RowSize(const ImageRows& rows) {
+  return (static_cast<std::uint32_t>(rows.width()) * 3 + 3) / 4 * 4;
+}
+
+std::uint32_t FileSize(const ImageRows& rows) {
+  return kFileHeaderSize + kInfoHeaderSize +
+         RowSize(rows) * static_cast<std::uint32_t>(rows.height());
+}
+
 }  // namespace
 
-std::string EncodeBmp(const RgbImage& image) {
-  const auto width = static_cast<std::uint32_t>(image.width);
-  const auto height = static_cast<std::uint32_t>(image.height);
-  const std::uint32_t row_size = (width * 3 + 3) / 4 * 4;
+void WriteBmp(const ImageRows& rows, ByteSink& sink) {
+  const auto width = static_cast<std::uint32_t>(rows.width());
+  const auto height = static_cast<std::uint32_t>(rows.height());
+  const std::uint32_t row_size = RowSize(rows);
   const std::uint32_t pixel_offset = kFileHeaderSize + kInfoHeaderSize;
-  const std::uint32_t image_size = row_size * height;
 
-  std::string out;
-  out.reserve(pixel_offset + image_size);
-  out += "BM";
-  PutLittleEndian(out, pixel_offset + image_size, 4);
-  PutLittleEndian(out, 0, 4);  // reserved
-  PutLittleEndian(out, pixel_offset, 4);
+  std::string header;
+  header += "BM";
+  PutLittleEndian(header, FileSize(rows), 4);
+  PutLittleEndian(header, 0, 4);  // reserved
+  PutLittleEndian(header, pixel_offset, 4);
 
-  PutLittleEndian(out, kInfoHeaderSize, 4);
-  PutLittleEndian(out, width, 4);
-  PutLittleEndian(out, height, 4);  // positive: the first row in the file is the bottom one
-  PutLittleEndian(out, 1, 2);       // planes
-  PutLittleEndian(out, kBitsPerPixel, 2);
-  PutLittleEndian(out, 0, 4);  // no compression
-  PutLittleEndian(out, image_size, 4);
-  PutLittleEndian(out, kPixelsPerMetre, 4);
-  PutLittleEndian(out, kPixelsPerMetre, 4);
-  PutLittleEndian(out, 0, 4);  // colours used: none, there is no colour table
-  PutLittleEndian(out, 0, 4);  // important colours: all
+  PutLittleEndian(header, kInfoHeaderSize, 4);
+  PutLittleEndian(header, width, 4);
+  PutLittleEndian(header, height, 4);  // positive: the first row in the file is the bottom one
+  PutLittleEndian(header, 1, 2);       // planes
+  PutLittleEndian(header, kBitsPerPixel, 2);
+  PutLittleEndian(header, 0, 4);  // no compression
+  PutLittleEndian(header, row_size * height, 4);
+  PutLittleEndian(header, kPixelsPerMetre, 4);
+  PutLittleEndian(header, kPixelsPerMetre, 4);
+  PutLittleEndian(header, 0, 4);  // colours used: none, there is no colour table
+  PutLittleEndian(header, 0, 4);  // important colours: all
+  sink.Write(header);
 
-  const std::uint32_t padding = row_size - width * 3;
-  for (int y = image.height - 1; y >= 0; --y) {
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint32_t rgb = image.at(x, y);
-      out += static_cast<char>(rgb & 0xFF);
-      out += static_cast<char>((rgb >> 8) & 0xFF);
-      out += static_cast<char>((rgb >> 16) & 0xFF);
+  std::vector<std::uint32_t> pixels(width);
+  std::string row(row_size, '\0');  // the padding stays zero
+  for (int y = rows.height() - 1; y >= 0; --y) {
+    rows.ReadRow(y, pixels.data());
+    for (std::uint32_t x = 0; x < width; ++x) {
+      row[3 * x] = static_cast<char>(pixels[x] & 0xFF);
+      row[3 * x + 1] = static_cast<char>((pixels[x] >> 8) & 0xFF);
+      row[3 * x + 2] = static_cast<char>((pixels[x] >> 16) & 0xFF);
     }
-    out.append(padding, '\0');
+    sink.Write(row);
   }
-  return out;
+}
+
+std::string EncodeBmp(const ImageRows& rows) {
+  StringSink sink;
+  sink.Reserve(FileSize(rows));
+  WriteBmp(rows, sink);
+  return sink.TakeBytes();
 }
 
 }  // namespace curvarium

@@ -243,7 +243,7 @@ std::string EncodeGif(const IndexedImage& image, std::string_view comment) {
   if (!comment.empty()) writer.AddComment(comment);
   writer.AddFrame(image.indices);
   writer.Finish();
-  return sink.bytes();
+  return sink.TakeBytes();
 }
 
 }  // namespace curvarium

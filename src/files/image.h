@@ -43,7 +43,48 @@ struct IndexedImage {
   std::vector<std::uint32_t> palette;
 };
 
+// An image read one row at a time, top row first, so that an encoder needs no copy of it.
+class ImageRows {
+ public:
+  virtual ~ImageRows() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Puts the width() pixels of row y, 0xRRGGBB, into `row`.
+  virtual void ReadRow(int y, std::uint32_t* row) const = 0;
+};
+
+// The rows of an image in memory.
+class RgbImageRows : public ImageRows {
+ public:
+  explicit RgbImageRows(const RgbImage& image) : image_(image) {}
+  int width() const override { return image_.width; }
+  int height() const override { return image_.height; }
+  void ReadRow(int y, std::uint32_t* row) const override;
+
+ private:
+  const RgbImage& image_;
+};
+
 inline constexpr std::size_t kMaxPaletteSize = 256;
+
+// The colours of an image in order of first appearance (row by row from the top), or nothing
+// when it has more than 256.
+std::optional<std::vector<std::uint32_t>> PaletteOf(const ImageRows& rows);
+
+// The index of each colour in a palette of at most 256 distinct colours.
+class PaletteIndex {
+ public:
+  explicit PaletteIndex(const std::vector<std::uint32_t>& palette) : palette_(palette) {}
+  // The index of `colour`, which must be in the palette.
+  std::uint8_t operator()(std::uint32_t colour);
+
+ private:
+  const std::vector<std::uint32_t>& palette_;
+  // Pictures come in runs of one colour: the last colour is looked up once per run.
+  std::uint32_t last_colour_ = 0;
+  std::uint8_t last_index_ = 0;
+  bool have_last_ = false;
+};
 
 // `image` with a palette of its colours in order of first appearance (row by row from the
 // top), or nothing when it has more than 256 colours.

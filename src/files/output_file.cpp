@@ -42,7 +42,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {
+OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {}
+
+void OutputFile::Open() {
   struct stat existing {};
   if (::lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     fd_ = OpenForWriting(path_, O_TRUNC);
@@ -68,6 +70,7 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Write(std::string_view bytes) {
+  if (committed_) Fail(EBADF);
   if (buffer_.size() + bytes.size() < kBlockSize) {
     buffer_ += bytes;
     return;
@@ -77,6 +80,7 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Commit() {
+  if (committed_) return;
   Flush();
   const int fd = fd_;
   fd_ = -1;
@@ -86,6 +90,7 @@ void OutputFile::Commit() {
 }
 
 void OutputFile::Flush() {
+  if (fd_ < 0) Open();
   if (!WriteAll(fd_, buffer_)) Fail(errno);
   buffer_.clear();
 }

@@ -19,7 +19,9 @@ class ByteSink {
 class StringSink : public ByteSink {
  public:
   void Write(std::string_view bytes) override { bytes_ += bytes; }
+  void Reserve(std::size_t size) { bytes_.reserve(size); }
   const std::string& bytes() const { return bytes_; }
+  std::string TakeBytes() { return std::move(bytes_); }
 
  private:
   std::string bytes_;
@@ -34,8 +36,10 @@ class OutputError : public std::runtime_error {
 // A file being written, replacing what was at `path` only once it is complete. A regular
 // file (or a new one) is written beside its name first and renamed over it by Commit, so a
 // failure never leaves a partial file under the name; a device, a pipe ("/dev/stdout") or a
-// link is written in place, so a link keeps pointing where it did. Every failure raises
-// OutputError "cannot write PATH: REASON". Destroyed without Commit, the file is abandoned.
+// link is written in place, so a link keeps pointing where it did. Nothing is opened before
+// the first block of bytes is written out, so whatever fails while the bytes are being made
+// leaves even those untouched. Every failure raises OutputError "cannot write PATH: REASON".
+// Destroyed without Commit, the file is abandoned.
 class OutputFile : public ByteSink {
  public:
   explicit OutputFile(std::filesystem::path path);
@@ -47,6 +51,7 @@ class OutputFile : public ByteSink {
   void Commit();
 
  private:
+  void Open();
   void Flush();
   [[noreturn]] void Fail(int error_number);
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace curvarium {
 
@@ -66,15 +67,87 @@ void ReadFromSession(png_structp png, png_bytep data, size_t length) {
   session.in_position += length;
 }
 
+// Makes the bytes of each row as libpng takes them. It is called between libpng's calls and
+// must not throw: its buffers are set aside before writing starts.
+class PngRowMaker {
+ public:
+  virtual ~PngRowMaker() = default;
+  virtual png_const_bytep MakeRow(int y) noexcept = 0;
+};
+
+// The rows of an image that has its palette indices already.
+class IndexRowMaker : public PngRowMaker {
+ public:
+  explicit IndexRowMaker(const IndexedImage& image) : image_(image) {}
+  png_const_bytep MakeRow(int y) noexcept override {
+    return image_.indices.data() + static_cast<std::size_t>(y) * image_.width;
+  }
+
+ private:
+  const IndexedImage& image_;
+};
+
+// Palette indices of rows read one at a time.
+class PaletteRowMaker : public PngRowMaker {
+ public:
+  PaletteRowMaker(const ImageRows& rows, const std::vector<std::uint32_t>& palette)
+      : rows_(rows), index_(palette), pixels_(Width(rows)), bytes_(Width(rows)) {}
+  png_const_bytep MakeRow(int y) noexcept override {
+    rows_.ReadRow(y, pixels_.data());
+    for (std::size_t x = 0; x < pixels_.size(); ++x) bytes_[x] = index_(pixels_[x]);
+    return bytes_.data();
+  }
+
+ private:
+  static std::size_t Width(const ImageRows& rows) { return static_cast<std::size_t>(rows.width()); }
+
+  const ImageRows& rows_;
+  PaletteIndex index_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<png_byte> bytes_;
+};
+
+// Red, green and blue bytes of rows read one at a time.
+class ColourRowMaker : public PngRowMaker {
+ public:
+  explicit ColourRowMaker(const ImageRows& rows)
+      : rows_(rows),
+        pixels_(static_cast<std::size_t>(rows.width())),
+        bytes_(3 * static_cast<std::size_t>(rows.width())) {}
+  png_const_bytep MakeRow(int y) noexcept override {
+    rows_.ReadRow(y, pixels_.data());
+    for (std::size_t x = 0; x < pixels_.size(); ++x) {
+      bytes_[3 * x] = static_cast<png_byte>(pixels_[x] >> 16);
+      bytes_[3 * x + 1] = static_cast<png_byte>(pixels_[x] >> 8);
+      bytes_[3 * x + 2] = static_cast<png_byte>(pixels_[x]);
+    }
+    return bytes_.data();
+  }
+
+ private:
+  const ImageRows& rows_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<png_byte> bytes_;
+};
+
 // An image as libpng takes it for writing.
 struct PngLayout {
   png_uint_32 width = 0;
   png_uint_32 height = 0;
   int colour_type = PNG_COLOR_TYPE_RGB;
   std::vector<png_color> palette;
-  std::vector<png_bytep> rows;
+  PngRowMaker* rows = nullptr;
   std::vector<png_text> texts;
 };
+
+std::vector<png_color> PngPalette(const std::vector<std::uint32_t>& palette) {
+  std::vector<png_color> colours;
+  for (const std::uint32_t colour : palette) {
+    colours.push_back({static_cast<png_byte>(colour >> 16), static_cast<png_byte>(colour >> 8),
+                       static_cast<png_byte>(colour)});
+  }
+  return colours;
+}
 
 // Encodes `layout` into session.out; false with session.error set when libpng fails.
 bool WritePng(const PngLayout& layout, PngSession& session) {
@@ -103,7 +176,9 @@ bool WritePng(const PngLayout& layout, PngSession& session) {
   png_set_filter(png, PNG_FILTER_TYPE_BASE,
                  layout.colour_type == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
   png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(layout.rows.data()));
+  for (png_uint_32 y = 0; y < layout.height; ++y) {
+    png_write_row(png, layout.rows->MakeRow(static_cast<int>(y)));
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -241,41 +316,36 @@ DecodedPng ReadPng(std::string_view bytes, bool keep_image) {
 }  // namespace
 
 std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& texts) {
+  IndexRowMaker rows(image);
   PngLayout layout;
   layout.width = static_cast<png_uint_32>(image.width);
   layout.height = static_cast<png_uint_32>(image.height);
   layout.colour_type = PNG_COLOR_TYPE_PALETTE;
-  for (const std::uint32_t colour : image.palette) {
-    layout.palette.push_back({static_cast<png_byte>(colour >> 16),
-                              static_cast<png_byte>(colour >> 8), static_cast<png_byte>(colour)});
+  layout.palette = PngPalette(image.palette);
+  layout.rows = &rows;
+  return Encode(layout, texts);
+}
+
+std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts) {
+  PngLayout layout;
+  layout.width = static_cast<png_uint_32>(rows.width());
+  layout.height = static_cast<png_uint_32>(rows.height());
+  const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);
+  if (palette) {
+    PaletteRowMaker indices(rows, *palette);
+    layout.colour_type = PNG_COLOR_TYPE_PALETTE;
+    layout.palette = PngPalette(*palette);
+    layout.rows = &indices;
+    return Encode(layout, texts);
   }
-  // libpng only reads the rows it is given.
-  auto* indices = const_cast<png_bytep>(image.indices.data());
-  for (int y = 0; y < image.height; ++y) {
-    layout.rows.push_back(indices + static_cast<std::size_t>(y) * image.width);
-  }
+  ColourRowMaker colours(rows);
+  layout.colour_type = PNG_COLOR_TYPE_RGB;
+  layout.rows = &colours;
   return Encode(layout, texts);
 }
 
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts) {
-  if (const std::optional<IndexedImage> indexed = ToIndexed(image)) {
-    return EncodePng(*indexed, texts);
-  }
-  std::vector<png_byte> data;
-  data.reserve(image.pixels.size() * 3);
-  for (const std::uint32_t colour : image.pixels) {
-    data.push_back(static_cast<png_byte>(colour >> 16));
-    data.push_back(static_cast<png_byte>(colour >> 8));
-    data.push_back(static_cast<png_byte>(colour));
-  }
-  PngLayout layout;
-  layout.width = static_cast<png_uint_32>(image.width);
-  layout.height = static_cast<png_uint_32>(image.height);
-  layout.colour_type = PNG_COLOR_TYPE_RGB;
-  for (int y = 0; y < image.height; ++y) {
-    layout.rows.push_back(data.data() + static_cast<std::size_t>(y) * image.width * 3);
-  }
-  return Encode(layout, texts);
+  return EncodePng(RgbImageRows(image), texts);
 }
 
 DecodedPng DecodePng(std::string_view bytes) {

@@ -32,8 +32,9 @@ class PngError : public std::runtime_error {
 // chunks ahead of the image data. The same image gives the same bytes on every run.
 std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& texts);
 
-// `image` as a PNG file: with a colour table when it has at most 256 colours (a picture has a
-// handful, and PNG then needs a third of the room and time), otherwise 24-bit colour.
+// `rows` as a PNG file: with a colour table when the image has at most 256 colours (a picture
+// has a handful, and PNG then needs a third of the room and time), otherwise 24-bit colour.
+std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts);
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts);
 
 struct DecodedPng {

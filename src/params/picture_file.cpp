@@ -120,7 +120,7 @@ std::optional<std::string> NextPictureName(const fs::path& directory) {
 }
 
 std::string SavePicture(const ClientSurface& surface, const fs::path& directory) {
-  const std::string bytes = EncodeBmp(AreaImage(surface));
+  const std::string bytes = EncodeBmp(AreaRows(surface));
   int number = FirstFreeNumber(directory, 1);
   if (number == 0) ThrowFileError(kNoFreePictureNameText);
 

@@ -41,13 +41,25 @@ TEST(OutputFileTest, TheNameGetsTheNewBytesOnlyWhenTheyAreComplete) {
   EXPECT_EQ(ReadBytes(directory / taken), "not ours");
   EXPECT_EQ(Names(directory.path()), (std::set<std::string>{"x.png", taken}));
 
-  // Given up before it was complete: the old file stays and no partial file remains.
+  // Given up before it was complete: the old file stays and no partial file remains; given
+  // up before anything was written, not even a link's target is touched.
+  fs::create_symlink("x.png", directory / "link.png");
   {
     OutputFile file(target);
     file.Write(std::string(200000, 'y'));
   }
+  {
+    OutputFile file(directory / "link.png");
+    file.Write("a few bytes");
+  }
+  { OutputFile file(directory / "new.png"); }
   EXPECT_TRUE(ReadBytes(target) == bytes);
-  EXPECT_EQ(Names(directory.path()), (std::set<std::string>{"x.png", taken}));
+  EXPECT_EQ(Names(directory.path()), (std::set<std::string>{"link.png", "x.png", taken}));
+
+  // A link is written through.
+  WriteOutputFile(directory / "link.png", "through the link");
+  EXPECT_EQ(ReadBytes(target), "through the link");
+  EXPECT_TRUE(fs::is_symlink(directory / "link.png"));
 }
 
 TEST(OutputFileTest, FailuresNameTheFileAndTheSystemsReason) {
