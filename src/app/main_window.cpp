@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/about_pictures.h"
 #include "app/about_window.h"
@@ -249,19 +250,37 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-  const GenerateOutcome outcome =
-      Generate(state_, {ListBox1->ItemIndex(), ListBox2->ItemIndex(), Texts()});
+  std::optional<PictureRecord> armed = std::exchange(armed_record_, std::nullopt);
+  if (armed) {
+    const GenerationRecord& last = armed->generations.back();
+    const GenerationChoice choice = Choice();
+    if (choice.picture_type == last.picture_type && choice.color_scheme == last.color_scheme &&
+        choice.texts == last.texts) {
+      armed_record_ = std::move(armed);
+      ReplayArmedRecord();
+      return;
+    }
+  }
+  ReportOutcome(Generate(state_, Choice()));
+}
+
+GenerationChoice TForm1::Choice() const {
+  return {ListBox1->ItemIndex(), ListBox2->ItemIndex(), Texts()};
+}
+
+bool TForm1::ReportOutcome(const GenerateOutcome& outcome) {
   switch (outcome.result) {
     case GenerateOutcome::Result::kRejected:
       messages_.Warning(outcome.message);
-      break;
+      return false;
     case GenerateOutcome::Result::kReadError:
     case GenerateOutcome::Result::kGeneratorError:
       messages_.Error(outcome.message);
-      break;
+      return false;
     case GenerateOutcome::Result::kDrawn:
       break;
   }
+  return true;
 }
 
 void TForm1::Button4Click() {
@@ -308,9 +327,19 @@ EditTexts TForm1::Texts() const {
 
 void TForm1::BuildAreaMenu() {
   area_menu_ = new QMenu(this);
-  copy_picture_ = area_menu_->addAction("Copy Picture");
+  auto add = [this](const char* text, void (TForm1::*handler)()) {
+    QAction* action = area_menu_->addAction(text);
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
+    return action;
+  };
+  copy_picture_ = add("Copy Picture", &TForm1::CopyPicture);
   copy_picture_->setShortcut(QKeySequence::Copy);
-  connect(copy_picture_, &QAction::triggered, this, [this] { Guarded(&TForm1::CopyPicture); });
+  copy_parameters_ = add("Copy Parameters", &TForm1::CopyParameters);
+  paste_parameters_ = add("Paste Parameters", &TForm1::PasteParameters);
+  paste_parameters_->setShortcut(QKeySequence::Paste);
+  // Only a pile since the last "Clear" has a record to copy.
+  connect(area_menu_, &QMenu::aboutToShow, this,
+          [this] { copy_parameters_->setEnabled(!state_.pile.generations.empty()); });
   // The shortcuts work while the menu is closed; a box with the focus keeps its own.
   addActions(area_menu_->actions());
 }

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/help_layer.h"
@@ -10,6 +12,7 @@
 #include "app/message_boxes.h"
 #include "app/parameter_box.h"
 #include "generators/program_state.h"
+#include "generators/recorded_generation.h"
 #include "params/read_parameters.h"
 
 class QAction;
@@ -87,10 +90,25 @@ class TForm1 : public QWidget, public DriverView {
   // The menu of the drawing area, opened by a right click on the area or the menu key.
   QMenu* AreaMenu() const { return area_menu_; }
   QAction* CopyPictureAction() const { return copy_picture_; }
+  QAction* CopyParametersAction() const { return copy_parameters_; }
+  QAction* PasteParametersAction() const { return paste_parameters_; }
   // Puts the area as shown on the clipboard.
   void CopyPicture();
   // The 401 x 401 area as shown.
   QImage AreaImage() const;
+  // Puts the record of the generations on the area since the last "Clear" on the clipboard.
+  void CopyParameters();
+  // Takes parameters from the clipboard's text, as ShowParameters does.
+  void PasteParameters();
+  // Fills the lists and the boxes with the last generation of parameters found in a text, as
+  // "Get Random Recommended Parameters" fills them, and keeps an exact record for the next
+  // "Generate!", which then draws the recorded pile again on a cleared area. A text without
+  // parameters changes nothing and is reported in an information box naming its source ("The
+  // clipboard", a file name).
+  void ShowParameters(std::string_view text, const std::string& source);
+  // The record that the next "Generate!" replays, while the lists and boxes show its last
+  // generation unchanged.
+  const std::optional<PictureRecord>& ArmedRecord() const { return armed_record_; }
 
   // Moves the number in a box by units of its last digit and, if it moved, clears the area and
   // draws with the new text. The drawing waits for the event loop, so nudges that arrive while
@@ -116,6 +134,14 @@ class TForm1 : public QWidget, public DriverView {
   // draws the rest.
   void SystemPaint();
   void BuildAreaMenu();
+  // What "Generate!" is given now: the two lists and the six boxes.
+  GenerationChoice Choice() const;
+  // Shows the warning or error box of a generation that did not end normally; true when it
+  // did.
+  bool ReportOutcome(const GenerateOutcome& outcome);
+  // Replays the armed record on a cleared area; a generation whose texts the reading refuses
+  // is reported as typed texts would be, and nothing is cleared or drawn.
+  void ReplayArmedRecord();
   // "Clear", then "Generate!": what a nudge draws.
   void RedrawNudged();
 
@@ -125,6 +151,9 @@ class TForm1 : public QWidget, public DriverView {
   TForm2* about_ = nullptr;
   QMenu* area_menu_ = nullptr;
   QAction* copy_picture_ = nullptr;
+  QAction* copy_parameters_ = nullptr;
+  QAction* paste_parameters_ = nullptr;
+  std::optional<PictureRecord> armed_record_;
   bool nudge_redraw_pending_ = false;
 };
 

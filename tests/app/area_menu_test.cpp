@@ -75,7 +75,7 @@ void AreaMenuTest::rightClickOnTheAreaOrTheMenuKeyOpensTheMenu() {
   Program program;
   TForm1& form = program.form;
   QMenu* menu = form.AreaMenu();
-  QCOMPARE(ActionTexts(menu), QStringList({"Copy Picture"}));
+  QCOMPARE(ActionTexts(menu), QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters"}));
 
   struct Case {
     const char* name;
@@ -93,6 +93,19 @@ void AreaMenuTest::rightClickOnTheAreaOrTheMenuKeyOpensTheMenu() {
     QVERIFY2(menu->isVisible() == c.opens, c.name);
     menu->hide();
   }
+  // Only a picture drawn since the last "Clear" has parameters to copy.
+  SendContextMenu(&form, QContextMenuEvent::Mouse, {210, 210});
+  QVERIFY(!form.CopyParametersAction()->isEnabled());
+  menu->hide();
+  program.DrawPicture();
+  SendContextMenu(&form, QContextMenuEvent::Mouse, {210, 210});
+  QVERIFY(form.CopyParametersAction()->isEnabled());
+  menu->hide();
+  form.Button7->click();
+  SendContextMenu(&form, QContextMenuEvent::Mouse, {210, 210});
+  QVERIFY(!form.CopyParametersAction()->isEnabled());
+  menu->hide();
+
   // A right click on a control passes the menu by.
   SendContextMenu(form.Button7, QContextMenuEvent::Mouse, {5, 5});
   QVERIFY(!menu->isVisible());

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's exchange of pictures and parameters with other programs: the clipboard,
+// dropped files and exported files.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+#include <string>
+
+#include "app/main_window.h"
+#include "core/errors.h"
+#include "params/found_parameters.h"
+#include "params/read_parameters.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr char kLineBreak = '\r';
+
+}  // namespace
+
+void TForm1::CopyParameters() {
+  if (state_.pile.generations.empty()) return;
+  const std::string line = WriteRecordLine(state_.pile);
+  QGuiApplication::clipboard()->setText(QString::fromLatin1(line.data(), qsizetype(line.size())));
+}
+
+void TForm1::PasteParameters() {
+  const QString text = QGuiApplication::clipboard()->text();
+  // Characters beyond one byte cannot stand in a record; they become "?" and fail to read.
+  ShowParameters(text.toLatin1().toStdString(), "The clipboard");
+}
+
+void TForm1::ShowParameters(std::string_view text, const std::string& source) {
+  const std::string nothing = source + " holds no Curvarium parameters";
+  std::optional<FoundParameters> found;
+  try {
+    found = FindParameters(text);
+  } catch (const RecordError& error) {
+    messages_.Information(nothing + kLineBreak + error.what());
+    return;
+  }
+  if (!found) {
+    messages_.Information(nothing);
+    return;
+  }
+  const GenerationRecord& last = found->record.generations.back();
+  // Only indices that the lists hold are selected; a record holds no others.
+  if (last.picture_type >= 0 && last.picture_type < ListBox1->count()) {
+    ListBox1->SetItemIndex(last.picture_type);
+    ListBox1Click();
+  }
+  if (last.color_scheme >= 0 && last.color_scheme < ListBox2->count()) {
+    ListBox2->SetItemIndex(last.color_scheme);
+  }
+  aaa->ShowText(last.texts.a);
+  bbb->ShowText(last.texts.b);
+  ccc->ShowText(last.texts.c);
+  ddd->ShowText(last.texts.d);
+  mmm->ShowText(last.texts.m);
+  nnn->ShowText(last.texts.n);
+  armed_record_.reset();
+  if (found->exact) armed_record_ = std::move(found->record);
+}
+
+void TForm1::ReplayArmedRecord() {
+  const PictureRecord record = std::move(*armed_record_);
+  armed_record_.reset();
+  // Every generation is read first, so that a refused one leaves the area as it is.
+  for (const GenerationRecord& generation : record.generations) {
+    ParameterSet scratch = state_.params;
+    bool accepted = false;
+    try {
+      accepted = ReadParameters(generation.texts, generation.picture_type, scratch).accepted;
+    } catch (const RunError&) {
+    }
+    if (!accepted) {
+      ReportOutcome(
+          Generate(state_, {generation.picture_type, generation.color_scheme, generation.texts}));
+      return;
+    }
+  }
+  ClearAreaAndPile(state_);
+  for (const GenerationRecord& generation : record.generations) {
+    if (!ReportOutcome(ReplayGeneration(state_, generation))) return;
+  }
+}
+
+}  // namespace curvarium
