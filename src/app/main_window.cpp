@@ -205,6 +205,7 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   // Paint requests of the window system arrive at the platform window as expose events.
   create();
   windowHandle()->installEventFilter(this);
+  setAcceptDrops(true);
 
   state_.view = this;
   FormCreate(state_);
@@ -212,16 +213,6 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
 
 TForm1::~TForm1() {
   if (state_.view == this) state_.view = nullptr;
-}
-
-template <typename Handler>
-void TForm1::Guarded(Handler handler) {
-  try {
-    std::invoke(handler, this);
-  } catch (const std::exception& error) {
-    messages_.Error(error.what());
-  }
-  update();
 }
 
 void TForm1::FormPaint() {

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +18,8 @@
 #include "params/read_parameters.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QImage;
 class QLabel;
 class QMenu;
@@ -106,6 +110,9 @@ class TForm1 : public QWidget, public DriverView {
   // parameters changes nothing and is reported in an information box naming its source ("The
   // clipboard", a file name).
   void ShowParameters(std::string_view text, const std::string& source);
+  // Takes parameters from a file dropped on the window, as ShowParameters does: a picture that
+  // Curvarium wrote, a record file or an examples log (its last line).
+  void ShowParametersOfFile(const QString& path);
   // The record that the next "Generate!" replays, while the lists and boxes show its last
   // generation unchanged.
   const std::optional<PictureRecord>& ArmedRecord() const { return armed_record_; }
@@ -125,11 +132,20 @@ class TForm1 : public QWidget, public DriverView {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs a handler, shows a run-time error it raises in the error box, then shows the surface.
   template <typename Handler>
-  void Guarded(Handler handler);
+  void Guarded(Handler handler) {
+    try {
+      std::invoke(handler, this);
+    } catch (const std::exception& error) {
+      messages_.Error(error.what());
+    }
+    update();
+  }
   // The window system asks for the window's contents: the background is erased and FormPaint
   // draws the rest.
   void SystemPaint();

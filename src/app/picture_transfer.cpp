@@ -2,8 +2,16 @@
 // The main window's exchange of pictures and parameters with other programs: the clipboard,
 // dropped files and exported files.
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QString>
+#include <QTimer>
+#include <QUrl>
+#include <optional>
 #include <string>
 
 #include "app/main_window.h"
@@ -16,6 +24,21 @@ namespace curvarium {
 namespace {
 
 constexpr char kLineBreak = '\r';
+// A dropped file is read this far: a picture file, a record or a long log fit many times.
+constexpr qint64 kMaxDroppedFileSize = qint64{64} << 20;
+
+std::string ByteText(const QString& text) {
+  // Characters beyond one byte cannot stand in a record; they become "?" and fail to read.
+  return text.toLatin1().toStdString();
+}
+
+// The first local file among the dragged addresses.
+std::optional<QString> DroppedFile(const QMimeData& mime) {
+  for (const QUrl& url : mime.urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -26,9 +49,7 @@ void TForm1::CopyParameters() {
 }
 
 void TForm1::PasteParameters() {
-  const QString text = QGuiApplication::clipboard()->text();
-  // Characters beyond one byte cannot stand in a record; they become "?" and fail to read.
-  ShowParameters(text.toLatin1().toStdString(), "The clipboard");
+  ShowParameters(ByteText(QGuiApplication::clipboard()->text()), "The clipboard");
 }
 
 void TForm1::ShowParameters(std::string_view text, const std::string& source) {
@@ -61,6 +82,48 @@ void TForm1::ShowParameters(std::string_view text, const std::string& source) {
   nnn->ShowText(last.texts.n);
   armed_record_.reset();
   if (found->exact) armed_record_ = std::move(found->record);
+}
+
+void TForm1::ShowParametersOfFile(const QString& path) {
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  QFile file(path);
+  if (QFileInfo(path).isDir()) {
+    messages_.Information(name + " holds no Curvarium parameters");
+    return;
+  }
+  if (!file.open(QIODevice::ReadOnly)) {
+    messages_.Error("cannot read " + name + ": " + file.errorString().toStdString());
+    return;
+  }
+  const QByteArray bytes = file.read(kMaxDroppedFileSize + 1);
+  if (bytes.size() > kMaxDroppedFileSize) {
+    messages_.Information(name + " holds no Curvarium parameters");
+    return;
+  }
+  ShowParameters(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData& mime = *event->mimeData();
+  if (DroppedFile(mime) || mime.hasText()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QMimeData& mime = *event->mimeData();
+  const std::optional<QString> file = DroppedFile(mime);
+  if (!file && !mime.hasText()) return;
+  const QString text = file ? QString() : mime.text();
+  event->acceptProposedAction();
+  // Boxes wait until the drop is over, so that the program it came from is not kept waiting.
+  QTimer::singleShot(0, this, [this, file, text] {
+    Guarded([&file, &text](TForm1* form) {
+      if (file) {
+        form->ShowParametersOfFile(*file);
+      } else {
+        form->ShowParameters(ByteText(text), "The dropped text");
+      }
+    });
+  });
 }
 
 void TForm1::ReplayArmedRecord() {

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <vector>
@@ -66,6 +70,32 @@ struct Pile {
   int scheme;
 };
 
+QString WriteFile(const QTemporaryDir& folder, const QString& name, const std::string& bytes) {
+  QFile file(folder.filePath(name));
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write a test file");
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  return file.fileName();
+}
+
+// Drags `mime` over the area and drops it there, as the window system delivers a drop; false
+// when the window refuses the drag.
+bool Drop(TForm1& form, const QMimeData& mime) {
+  const QPoint at(200, 200);
+  QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  QCoreApplication::processEvents();
+  return drop.isAccepted();
+}
+
+bool DropFile(TForm1& form, const QString& path) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(path)});
+  return Drop(form, mime);
+}
+
 }  // namespace
 
 class ParameterTransferTest : public QObject {
@@ -78,6 +108,8 @@ class ParameterTransferTest : public QObject {
   void examplesLogLineFillsTheBoxesWithoutSeeds();
   void changedBoxesDropThePastedSeeds();
   void keysCopyAndPasteOutsideTheBoxes();
+  void droppedFilesAndTextFillTheWindowAsPasteDoes();
+  void droppedFilesWithoutParametersChangeNothing();
 };
 
 void ParameterTransferTest::copiedParametersDrawTheSamePictureInAnotherProgram() {
@@ -225,6 +257,85 @@ void ParameterTransferTest::keysCopyAndPasteOutsideTheBoxes() {
   QTest::keyClick(copy.form.ListBox2, Qt::Key_V, Qt::ControlModifier);
   QVERIFY(copy.form.ArmedRecord() == original.state.pile);
   QVERIFY(WhatTheWindowShows(copy.form) == WhatTheWindowShows(original.form));
+}
+
+void ParameterTransferTest::droppedFilesAndTextFillTheWindowAsPasteDoes() {
+  QTemporaryDir folder;
+  Program original(1000);
+  original.Generate(kEpicycloid, 1, {"5", "3", "1", "50", "1.0", "10"});
+  original.Generate(kDragonCurve, 2, {"1.0", "1.0", "1.0", "1.0", "1.0", "2000"});
+  original.form.CopyParametersAction()->trigger();
+  const std::string record = QGuiApplication::clipboard()->text().toStdString();
+  QGuiApplication::clipboard()->clear();
+
+  QMimeData text;
+  text.setText(QString::fromStdString(record));
+  struct Case {
+    const char* name;
+    QString file;  // empty: the record dropped as text
+  };
+  const Case cases[] = {
+      {"record file", WriteFile(folder, "pile.txt", record + "\n")},
+      {"record as text", ""},
+  };
+  for (const Case& c : cases) {
+    Program copy(2000);
+    copy.DrawSomethingElse();
+    QVERIFY2(c.file.isEmpty() ? Drop(copy.form, text) : DropFile(copy.form, c.file), c.name);
+    QVERIFY2(copy.messages.boxes.empty(), c.name);
+    QVERIFY2(copy.form.ArmedRecord() == original.state.pile, c.name);
+    QVERIFY2(WhatTheWindowShows(copy.form) == WhatTheWindowShows(original.form), c.name);
+    copy.form.Button3->click();
+    QVERIFY2(copy.state.surface.pixels() == original.state.surface.pixels(), c.name);
+  }
+
+  // A log gives its last line.
+  const QString log =
+      WriteFile(folder, "examples.txt",
+                "(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),\r\n"
+                "(7,  5.000000,  1.000000,  0.550000,  1.000000,  1.000000,       3,6),\r\n");
+  Program program;
+  QVERIFY(DropFile(program.form, log));
+  QVERIFY(program.messages.boxes.empty());
+  QVERIFY((
+      WhatTheWindowShows(program.form) ==
+      Shown{kKochSnowflake, 6, {"5.000000", "1.000000", "0.550000", "1.000000", "1.000000", "3"}}));
+  QVERIFY(!program.form.ArmedRecord());
+}
+
+void ParameterTransferTest::droppedFilesWithoutParametersChangeNothing() {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkdir("pictures");
+  struct Case {
+    QString path;
+    RecordingMessageBoxes::Box box;
+  };
+  const Case cases[] = {
+      {WriteFile(folder, "notes.txt", "hello\n"),
+       {Kind::kInformation, "notes.txt holds no Curvarium parameters"}},
+      {WriteFile(folder, "empty.png", ""),
+       {Kind::kInformation, "empty.png holds no Curvarium parameters"}},
+      {folder.filePath("pictures"), {Kind::kInformation, "pictures holds no Curvarium parameters"}},
+      {folder.filePath("gone.txt"),
+       {Kind::kError, "cannot read gone.txt: No such file or directory"}},
+  };
+  for (const Case& c : cases) {
+    Program program;
+    program.DrawSomethingElse();
+    const Shown before = WhatTheWindowShows(program.form);
+    QVERIFY(DropFile(program.form, c.path));
+    QCOMPARE(program.messages.boxes.size(), std::size_t{1});
+    QCOMPARE(QString::fromStdString(program.messages.boxes[0].text),
+             QString::fromStdString(c.box.text));
+    QCOMPARE(program.messages.boxes[0].kind, c.box.kind);
+    QVERIFY(WhatTheWindowShows(program.form) == before);
+    QVERIFY(!program.form.ArmedRecord());
+  }
+  // Only files and text are taken.
+  Program program;
+  QMimeData image;
+  image.setImageData(QImage(4, 4, QImage::Format_RGB32));
+  QVERIFY(!Drop(program.form, image));
 }
 
 }  // namespace curvarium
