@@ -70,35 +70,9 @@ class Parser {
         return {command, ""};
       }
 
-      if (EditBox(command.picture.texts, name)) {
-        *EditBox(command.picture.texts, name) = Value(name, attached);
-        picture_options = true;
-      } else if (name == "--type") {
-        const std::string value = Value(name, attached);
-        const auto type = FindPictureType(value);
-        if (!type && error_.empty()) {
-          error_ = "unknown picture type '" + value + "': give 0 to 8 or one of " +
-                   JoinedCommandNames(kPictureTypeNames);
-        }
-        command.picture.picture_type = type;
-        picture_options = true;
-      } else if (name == "--scheme") {
-        const std::string value = Value(name, attached);
-        const auto scheme = FindColourScheme(value);
-        if (!scheme && error_.empty()) {
-          error_ = "unknown colour scheme '" + value + "': give 0 to 6 or one of " +
-                   JoinedCommandNames(kColourSchemeNames);
-        }
-        command.picture.color_scheme = scheme.value_or(kSchemeGroups);
-        picture_options = true;
-      } else if (name == "--row") {
-        const std::string value = Value(name, attached);
-        const auto row = ParseDecimal<int>(value);
-        if (row && *row >= 1 && *row <= kRecommendedRowCount) {
-          command.picture = RequestForRow(*row);
-        } else if (error_.empty()) {
-          error_ = "unknown recommended set '" + value + "': give 1 to 38";
-        }
+      if (IsPictureOption(name)) {
+        if (command.from.empty() && first_picture_option_.empty()) first_picture_option_ = name;
+        PictureOption(command, name, attached);
         picture_options = true;
       } else if (name == "--seed") {
         const std::string value = Value(name, attached);
@@ -106,6 +80,20 @@ class Parser {
         if (!command.seed && error_.empty()) {
           error_ = "bad seed '" + value + "': give a whole number from 0 to 4294967295";
         }
+      } else if (name == "--from") {
+        const std::string value = Value(name, attached);
+        if (value.empty() && error_.empty()) {
+          error_ = "--from needs a file name, or - for standard input";
+        } else if (!command.from.empty() && error_.empty()) {
+          error_ = "--from given twice";
+        } else if (!first_picture_option_.empty() && error_.empty()) {
+          error_ = first_picture_option_ +
+                   " comes before --from, which would replace it: give it after --from to "
+                   "override the source";
+        }
+        command.from = value;
+      } else if (name == "--print-record" && !attached) {
+        command.print_record = true;
       } else if (name == "--sweep") {
         const std::string value = Value(name, attached);
         ParsedSweep parsed = ParseSweep(value);
@@ -176,6 +164,14 @@ class Parser {
     if (!error_.empty()) return {std::nullopt, error_};
 
     const bool sweep = !command.sweep.sweeps.empty();
+    if ((!command.from.empty() || command.print_record || command.start_seed) &&
+        (gallery || sweep || batch)) {
+      const char* option = !command.from.empty()  ? "--from"
+                           : command.print_record ? "--print-record"
+                                                  : "--start-seed";
+      return {std::nullopt, std::string(option) + " is for one picture, not with " +
+                                (gallery ? "--gallery" : batch ? "--batch" : "--sweep")};
+    }
     if (format_given && !batch) return {std::nullopt, "--format is for --batch"};
     if (batch) {
       if (gallery || picture_options || sweep || frames_given || delay_given ||
@@ -207,9 +203,10 @@ class Parser {
       if (!command.seed) command.seed = 1;
       return {command, ""};
     }
-    if (!command.picture.picture_type) {
-      return {std::nullopt, "no picture type: give --type or --row"};
+    if (!command.picture.picture_type && command.from.empty()) {
+      return {std::nullopt, "no picture type: give --type, --row or --from"};
     }
+    if (command.print_record && !output_given) return {command, ""};
     if (!output_given || command.output.empty()) {
       return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png, FILE.gif or FILE.svg"};
     }
@@ -244,6 +241,84 @@ class Parser {
     return {command, ""};
   }
 
+  // The options that say what to draw; after --from they override the source.
+  static bool IsPictureOption(const std::string& name) {
+    return name == "-a" || name == "-b" || name == "-c" || name == "-d" || name == "-M" ||
+           name == "-N" || name == "--type" || name == "--scheme" || name == "--row" ||
+           name == "--start-seed";
+  }
+
+  // One option that says what to draw: into the picture request, or after --from into the
+  // overrides of the source.
+  void PictureOption(CommandLine& command, const std::string& name,
+                     const std::optional<std::string>& attached) {
+    const bool overriding = !command.from.empty();
+    PictureRequest& picture = command.picture;
+    PictureOverrides& overrides = command.overrides;
+    const std::string value = Value(name, attached);
+    if (std::string* box = EditBox(picture.texts, name)) {
+      if (overriding) {
+        *OverriddenBox(overrides, name) = value;
+      } else {
+        *box = value;
+      }
+    } else if (name == "--type") {
+      const auto type = FindPictureType(value);
+      if (!type && error_.empty()) {
+        error_ = "unknown picture type '" + value + "': give 0 to 8 or one of " +
+                 JoinedCommandNames(kPictureTypeNames);
+      }
+      (overriding ? overrides.picture_type : picture.picture_type) = type;
+    } else if (name == "--scheme") {
+      const auto scheme = FindColourScheme(value);
+      if (!scheme && error_.empty()) {
+        error_ = "unknown colour scheme '" + value + "': give 0 to 6 or one of " +
+                 JoinedCommandNames(kColourSchemeNames);
+      }
+      if (overriding) {
+        overrides.color_scheme = scheme;
+      } else {
+        picture.color_scheme = scheme.value_or(kSchemeGroups);
+      }
+    } else if (name == "--row") {
+      const auto row = ParseDecimal<int>(value);
+      if (row && *row >= 1 && *row <= kRecommendedRowCount) {
+        const PictureRequest shown = RequestForRow(*row);
+        if (overriding) {
+          const EditTexts& texts = shown.texts;
+          overrides = {shown.picture_type,
+                       shown.color_scheme,
+                       texts.a,
+                       texts.b,
+                       texts.c,
+                       texts.d,
+                       texts.m,
+                       texts.n,
+                       shown.row};
+        } else {
+          picture = shown;
+        }
+      } else if (error_.empty()) {
+        error_ = "unknown recommended set '" + value + "': give 1 to 38";
+      }
+    } else if (name == "--start-seed") {
+      command.start_seed = ParseDecimal<std::uint32_t>(value);
+      if (!command.start_seed && error_.empty()) {
+        error_ = "bad start seed '" + value + "': give a whole number from 0 to 4294967295";
+      }
+    }
+  }
+
+  static std::optional<std::string>* OverriddenBox(PictureOverrides& overrides,
+                                                   const std::string& name) {
+    if (name == "-a") return &overrides.a;
+    if (name == "-b") return &overrides.b;
+    if (name == "-c") return &overrides.c;
+    if (name == "-d") return &overrides.d;
+    if (name == "-M") return &overrides.m;
+    return &overrides.n;
+  }
+
   static std::string* EditBox(EditTexts& texts, const std::string& name) {
     if (name == "-a") return &texts.a;
     if (name == "-b") return &texts.b;
@@ -266,6 +341,7 @@ class Parser {
   std::span<const std::string> args_;
   std::size_t next_ = 0;
   std::string error_;
+  std::string first_picture_option_;  // the first option that says what to draw
 };
 
 }  // namespace
@@ -275,7 +351,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
 }
 
 std::string UsageText() {
-  return "Usage: curvarium-render (--type T | --row R) [options] -o FILE\n"
+  return "Usage: curvarium-render (--type T | --row R) [options] (-o FILE | --print-record)\n"
+         "       curvarium-render --from SOURCE [options] (-o FILE | --print-record)\n"
          "       curvarium-render (--type T | --row R) [options] --sweep NAME=FROM:TO... \\\n"
          "                        --frames K -o (ANIMATION.gif | PATTERN | FILE)\n"
          "       curvarium-render --batch FILE -o DIR [--format EXT] [--seed S] [-j N]\n"
@@ -298,12 +375,22 @@ std::string UsageText() {
          "                override them\n"
          "  --seed S      every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
          "                random pictures repeat; without it the time of day is used\n"
+         "  --start-seed S\n"
+         "                the random seed when the generation starts (default 0, as after\n"
+         "                start-up); the \"Random\" colour scheme draws from it\n"
          "  -o FILE       FILE.bmp (24-bit), FILE.png, FILE.gif or FILE.svg (the drawing as\n"
          "                vectors); PNG, GIF and SVG carry the line that \"Save\" appends to\n"
-         "                examples.txt\n"
+         "                examples.txt, and PNG and SVG the exact record of the picture\n"
          "  --gallery FILE.png\n"
          "                every recommended set on one captioned contact sheet (seed 1 unless\n"
          "                --seed is given)\n"
+         "  --from SOURCE draw again what SOURCE records: a PNG or SVG written by Curvarium, a\n"
+         "                file holding a record, - for standard input, or FILE:K for line K\n"
+         "                of an examples log (six decimals and no seed); options after it\n"
+         "                override the source (in a pile, its last generation), and --seed\n"
+         "                replaces its recorded reseeds\n"
+         "  --print-record\n"
+         "                print the record of the picture drawn, one line that --from reads\n"
          "  --help, -h    this text\n"
          "  --version     the version\n"
          "\n"
@@ -335,12 +422,13 @@ std::string UsageText() {
          "                same for every N\n"
          "  --quiet       no progress line (shown only when standard error is a terminal)\n"
          "\n"
-         "Exit status: 0 drawn and written; 1 bad usage or a file error; 2 parameters rejected\n"
-         "(the warning on standard error, nothing written; in a sweep, for any frame; in a\n"
-         "batch, for some lines, or lines that are no picture); 3 an arithmetic error (its text\n"
-         "on standard error; the picture drawn until then is still written, but nothing when the\n"
-         "error came while reading the parameters; in a sweep the frames before it are written;\n"
-         "a batch draws its other lines and lists the failures at the end).\n";
+         "Exit status: 0 drawn and written; 1 bad usage, a file error or a --from source that\n"
+         "cannot be read (nothing written); 2 parameters rejected (the warning on standard\n"
+         "error, nothing written; in a sweep, for any frame; in a batch, for some lines, or\n"
+         "lines that are no picture); 3 an arithmetic error (its text on standard error; the\n"
+         "picture drawn until then is still written, but nothing when the error came while\n"
+         "reading the parameters; in a sweep the frames before it are written; a batch draws\n"
+         "its other lines and lists the failures at the end).\n";
 }
 
 }  // namespace curvarium

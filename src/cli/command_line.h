@@ -24,6 +24,15 @@ struct PictureRequest {
   int row = 0;
 };
 
+// What the options after --from set; each replaces what the source says for its last
+// generation.
+struct PictureOverrides {
+  std::optional<std::int32_t> picture_type;
+  std::optional<std::int32_t> color_scheme;
+  std::optional<std::string> a, b, c, d, m, n;
+  int row = 0;  // --row R: its type, scheme and texts, and its values in the parameter set
+};
+
 inline constexpr int kMostFrames = 10000;
 inline constexpr int kDefaultFrameDelayMs = 80;
 // GIF keeps a frame's delay in hundredths of a second, in 16 bits.
@@ -46,6 +55,15 @@ struct CommandLine {
   SweepRequest sweep;
   // What every reseed from the clock yields; the clock itself when not given.
   std::optional<std::uint32_t> seed;
+  // The seed when the (last) generation starts; a fresh program's 0, or what the source
+  // recorded, when not given.
+  std::optional<std::uint32_t> start_seed;
+  // The picture is drawn again from this file ("-" for standard input, FILE:K for line K of an
+  // examples log); empty when the options say what to draw.
+  std::string from;
+  PictureOverrides overrides;  // the picture options given after --from
+  // The record of what is drawn goes to standard output.
+  bool print_record = false;
   // The picture file (-o), the frames' file or name pattern, the folder of a batch, or the
   // contact sheet (--gallery).
   std::string output;

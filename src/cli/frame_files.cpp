@@ -4,6 +4,7 @@
 #include "files/area_image.h"
 #include "files/bmp_file.h"
 #include "files/gif_file.h"
+#include "files/picture_source.h"
 #include "files/png_file.h"
 #include "params/example_log.h"
 
@@ -11,14 +12,21 @@ namespace curvarium {
 
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
                       ByteSink& sink) {
-  // The line "Save" would append to the examples log, so the file tells how it was made.
+  // The line "Save" would append to the examples log, and the exact record of the pile, so the
+  // file tells how it was made and can be drawn again.
   const std::string log_line = ExampleLogLine(state.params);
+  const std::string record = state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
   switch (format) {
     case PictureFormat::kBmp:
       WriteBmp(AreaRows(state.surface), sink);
       break;
     case PictureFormat::kPng:
-      sink.Write(EncodePng(AreaRows(state.surface), {{kPngTextKey, log_line}}));
+      if (record.empty()) {
+        sink.Write(EncodePng(AreaRows(state.surface), {{kPngTextKey, log_line}}));
+      } else {
+        sink.Write(
+            EncodePng(AreaRows(state.surface), {{kPngTextKey, log_line}, {kPngRecordKey, record}}));
+      }
       break;
     case PictureFormat::kGif: {
       const std::optional<IndexedImage> indexed = ToIndexed(AreaImage(state.surface));
@@ -27,7 +35,7 @@ void WritePictureFile(PictureFormat format, const ProgramState& state, const Svg
       break;
     }
     case PictureFormat::kSvg:
-      sink.Write(recorder->Document(log_line));
+      sink.Write(recorder->Document(log_line, record));
       break;
   }
 }

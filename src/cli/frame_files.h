@@ -12,7 +12,8 @@ namespace curvarium {
 
 // Writes the file that shows `state`'s drawing area in `format` to `sink`: the 24-bit BMP that
 // "Save" writes, a PNG or a one-frame GIF carrying the picture's examples-log line, or the SVG
-// document of `recorder` (which must then be recording `state`).
+// document of `recorder` (which must then be recording `state`). A PNG and an SVG also carry
+// the record of the generations on the area.
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
                       ByteSink& sink);
 

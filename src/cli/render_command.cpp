@@ -8,7 +8,9 @@
 #include "cli/batch_command.h"
 #include "cli/command_line.h"
 #include "cli/frame_files.h"
+#include "cli/from_source.h"
 #include "cli/gallery.h"
+#include "cli/picture_plan.h"
 #include "cli/render.h"
 #include "cli/sweep_command.h"
 #include "files/output_file.h"
@@ -30,33 +32,64 @@ std::string WithLineFeeds(std::string text) {
   return text;
 }
 
-int RenderPicture(const CommandLine& command, std::ostream& err) {
-  const PictureFormat format = *FormatOfFileName(command.output);
+// "note: examples.txt:3 keeps ..." for a source that is a line of the examples log.
+std::string LogLineNote(const std::string& from) {
+  return std::string(kProgramName) + ": note: " + (from == "-" ? "standard input" : from) +
+         " is an examples log line, which keeps six decimals and no seed, so the picture may "
+         "differ from the one that was saved\n";
+}
+
+int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& err) {
+  std::optional<LoadedSource> source;
+  if (!command.from.empty()) {
+    source = LoadSource(command.from);
+    if (source->from_log) err << LogLineNote(command.from);
+  }
+  const std::vector<PlannedGeneration> plan = PlanPicture(command, source ? &*source : nullptr);
+
+  std::optional<PictureFormat> format;
+  if (!command.output.empty()) format = FormatOfFileName(command.output);
   ProgramState state(RenderClock(command.seed));
   StartLikeTheWindow(state);
-  // Only what the generator draws is recorded, not the window's own first paint.
+  // Only what the generators draw is recorded, not the window's own first paint.
   std::optional<SvgRecorder> recorder;
   if (format == PictureFormat::kSvg) recorder.emplace(state);
 
-  const GenerateOutcome outcome = DrawPicture(state, command.picture);
-  switch (outcome.result) {
-    case GenerateOutcome::Result::kRejected:
-      err << WithLineFeeds(outcome.message) << '\n';
-      return kExitRejected;
-    case GenerateOutcome::Result::kReadError:
-      err << outcome.message << '\n';
-      return kExitArithmetic;
-    case GenerateOutcome::Result::kGeneratorError:
-      err << outcome.message << '\n';
-      break;
-    case GenerateOutcome::Result::kDrawn:
-      break;
+  bool interrupted = false;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    // In a pile, messages say which generation they are about.
+    const std::string which = plan.size() == 1 ? ""
+                                               : "generation " + std::to_string(i + 1) + " of " +
+                                                     std::to_string(plan.size()) + ": ";
+    GenerateOutcome outcome;
+    try {
+      outcome = DrawPlanned(state, plan[i]);
+    } catch (const RecordError& error) {
+      throw SourceError(command.from + ": " + which + error.what());
+    }
+    switch (outcome.result) {
+      case GenerateOutcome::Result::kRejected:
+        err << which << WithLineFeeds(outcome.message) << '\n';
+        return kExitRejected;
+      case GenerateOutcome::Result::kReadError:
+        err << which << outcome.message << '\n';
+        return kExitArithmetic;
+      case GenerateOutcome::Result::kGeneratorError:
+        err << which << outcome.message << '\n';
+        interrupted = true;
+        break;
+      case GenerateOutcome::Result::kDrawn:
+        break;
+    }
   }
 
-  OutputFile file(command.output);
-  WritePictureFile(format, state, recorder ? &*recorder : nullptr, file);
-  file.Commit();
-  return outcome.result == GenerateOutcome::Result::kDrawn ? kExitWritten : kExitArithmetic;
+  if (format) {
+    OutputFile file(command.output);
+    WritePictureFile(*format, state, recorder ? &*recorder : nullptr, file);
+    file.Commit();
+  }
+  if (command.print_record) out << WriteRecordLine(state.pile) << '\n';
+  return interrupted ? kExitArithmetic : kExitWritten;
 }
 
 int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
@@ -89,7 +122,7 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
       case CommandLine::Action::kGallery:
         return RenderGalleryFile(command, err);
       case CommandLine::Action::kRender:
-        return RenderPicture(command, err);
+        return RenderPicture(command, out, err);
       case CommandLine::Action::kSweep:
         return RenderSweep(command, {err, err_is_terminal && !command.quiet});
       case CommandLine::Action::kBatch:

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "drawing/drawing_area.h"
+#include "files/picture_source.h"
 
 namespace curvarium {
 
@@ -65,17 +66,20 @@ void SvgRecorder::OnPoint(std::int32_t x, std::int32_t y, Colour colour) {
                "\" width=\"1\" height=\"1\" fill=\"" + SvgColour(colour) + "\"/>\n";
 }
 
-std::string SvgRecorder::Document(std::string_view description) const {
+std::string SvgRecorder::Document(std::string_view description, std::string_view record) const {
   const std::string size = std::to_string(DrawingArea::kSize);
+  std::string metadata;
+  if (!record.empty()) {
+    metadata =
+        std::string(kSvgRecordStart) + XmlEscaped(record) + std::string(kSvgRecordEnd) + "\n";
+  }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
          size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size +
          "\">\n"
          "<desc>" +
-         XmlEscaped(description) +
-         "</desc>\n"
-         "<rect width=\"" +
-         size + "\" height=\"" + size +
+         XmlEscaped(description) + "</desc>\n" + metadata + "<rect width=\"" + size +
+         "\" height=\"" + size +
          "\" fill=\"#ffffff\"/>\n"
          "<g stroke-width=\"1\" shape-rendering=\"crispEdges\">\n" +
          elements_ + "</g>\n</svg>\n";

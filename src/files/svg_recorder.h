@@ -25,9 +25,9 @@ class SvgRecorder : public LineObserver, public PointObserver {
   void OnLine(int x0, int y0, int x1, int y1, Colour colour) override;
   void OnPoint(std::int32_t x, std::int32_t y, Colour colour) override;
 
-  // The whole document: a white 401 x 401 canvas, `description` in its <desc>, then the
-  // recorded elements.
-  std::string Document(std::string_view description) const;
+  // The whole document: a white 401 x 401 canvas, `description` in its <desc>, the picture's
+  // record (unless empty) in its <metadata id="curvarium-record">, then the recorded elements.
+  std::string Document(std::string_view description, std::string_view record = {}) const;
 
  private:
   ProgramState& state_;

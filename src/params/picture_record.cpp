@@ -132,7 +132,7 @@ class RecordReader {
     PictureRecord record;
     do {
       if (record.generations.size() == kMaxRecordGenerations) {
-        Fail("more than " + std::to_string(kMaxRecordGenerations) + " generations");
+        Fail("record of more than " + std::to_string(kMaxRecordGenerations) + " generations");
       }
       record.generations.push_back(ReadGeneration());
     } while (next_ < line_.size());
@@ -142,12 +142,12 @@ class RecordReader {
  private:
   [[noreturn]] void Fail(const std::string& what) const { throw RecordError(what); }
   [[noreturn]] void FailAt(const std::string& what, std::size_t at) const {
-    throw RecordError(what + " at column " + std::to_string(at + 1));
+    throw RecordError("malformed record: " + what + " at column " + std::to_string(at + 1));
   }
 
   void CheckBytes() const {
     if (line_.size() > kMaxRecordLineLength) {
-      Fail("the record is longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
+      Fail("record longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
     }
     for (std::size_t i = 0; i < line_.size(); ++i) {
       const auto byte = static_cast<unsigned char>(line_[i]);
@@ -167,10 +167,10 @@ class RecordReader {
     next_ = kRecordTag.size();
     const std::string_view version = Word();
     if (version.empty() || version.find_first_not_of("0123456789") != std::string_view::npos) {
-      FailAt("malformed record version '" + std::string(version) + "'", kRecordTag.size());
+      FailAt("version '" + std::string(version) + "'", kRecordTag.size());
     }
     if (version != std::to_string(kRecordVersion)) {
-      Fail("record version " + std::string(version) + " is not known (this program reads " +
+      Fail("record version " + std::string(version) + " is not known (this program reads version " +
            std::to_string(kRecordVersion) + ")");
     }
   }
@@ -228,7 +228,7 @@ class RecordReader {
     }
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       if (!seen[i] && static_cast<Key>(i) != Key::kReseeds) {
-        Fail("generation " + std::to_string(generation_number_) + " has no '" +
+        Fail("malformed record: generation " + std::to_string(generation_number_) + " has no '" +
              std::string(kKeyNames[i]) + "'");
       }
     }
@@ -378,8 +378,7 @@ std::string WriteRecordLine(const PictureRecord& record) {
     WriteGeneration(record.generations[i], line);
   }
   if (line.size() > kMaxRecordLineLength) {
-    throw RecordError("the record is longer than " + std::to_string(kMaxRecordLineLength) +
-                      " bytes");
+    throw RecordError("record longer than " + std::to_string(kMaxRecordLineLength) + " bytes");
   }
   return line;
 }

@@ -167,6 +167,37 @@ TEST(CommandLineTest, SweepsBatchesAndWorkers) {
   EXPECT_EQ(parsed.command->workers, 4u);
 }
 
+TEST(CommandLineTest, OptionsAfterFromBecomeOverridesOfTheSource) {
+  ParsedCommandLine parsed =
+      Parse({"--seed", "3", "-o", "x.svg", "--from", "examples.txt:2", "-b", " 2", "--scheme",
+             "random", "--start-seed", "9", "-N", "$3E8", "--print-record"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  const CommandLine& command = *parsed.command;
+  EXPECT_EQ(command.from, "examples.txt:2");
+  EXPECT_EQ(command.seed, 3u);
+  EXPECT_EQ(command.start_seed, 9u);
+  EXPECT_TRUE(command.print_record);
+  const PictureOverrides& overrides = command.overrides;
+  EXPECT_EQ(overrides.b, " 2");
+  EXPECT_EQ(overrides.n, "$3E8");
+  EXPECT_EQ(overrides.color_scheme, kSchemeRandom);
+  EXPECT_EQ(overrides.a, std::nullopt);
+  EXPECT_EQ(overrides.picture_type, std::nullopt);
+  EXPECT_EQ(overrides.row, 0);
+
+  // A row sets its type, scheme and every box; later options override it in turn.
+  parsed = Parse({"--from", "-", "--row", "24", "-c", "3", "--print-record"});
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  const PictureOverrides& row = parsed.command->overrides;
+  EXPECT_EQ(row.picture_type, kHypocycloid);
+  EXPECT_EQ(row.color_scheme, kSchemeInOrder);
+  EXPECT_EQ(row.a, "145.00");
+  EXPECT_EQ(row.c, "3");
+  EXPECT_EQ(row.n, "145");
+  EXPECT_EQ(row.row, 24);
+  EXPECT_EQ(parsed.command->output, "");
+}
+
 TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -217,6 +248,21 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%s.png"}, "only %d"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d.jpg"},
        "unknown picture format of 'f%d.jpg'"},
+      // Drawing again.
+      {{"-a", "2", "--from", "a.png", "-o", "x.png"},
+       "-a comes before --from, which would replace it: give it after --from"},
+      {{"--start-seed", "2", "--from", "a.png", "-o", "x.png"}, "--start-seed comes before --from"},
+      {{"--from", "a.png", "--from", "b.png", "-o", "x.png"}, "--from given twice"},
+      {{"--from", "", "-o", "x.png"}, "--from needs a file name, or - for standard input"},
+      {{"--from", "a.png"}, "no output file"},
+      {{"--from", "a.png", "--scheme", "pink", "-o", "x.png"}, "unknown colour scheme 'pink'"},
+      {{"--from", "a.png", "--gallery", "g.png"}, "--from is for one picture, not with --gallery"},
+      {{"--from", "a.png", "--sweep", "c=1:9", "--frames", "3", "-o", "a.gif"},
+       "--from is for one picture, not with --sweep"},
+      {{"--type", "4", "--print-record", "--sweep", "c=1:9", "--frames", "3", "-o", "a.gif"},
+       "--print-record is for one picture"},
+      {{"--type", "4", "--start-seed", "x", "-o", "a.png"}, "bad start seed 'x'"},
+      {{"--type", "4", "--print-record=yes"}, "unknown option '--print-record=yes'"},
       {{"--type", "4", "-j", "0", "-o", "a.png"}, "bad worker count '0'"},
       {{"--type", "4", "-jx", "-o", "a.png"}, "bad worker count 'x'"},
       {{"--batch", "log.txt"}, "no output folder"},

@@ -24,9 +24,11 @@ struct ProcessResult {
   std::string err;
 };
 
-// Runs the built curvarium-render with `args` in `directory`, capturing both outputs.
+// Runs the built curvarium-render with `args` in `directory`, capturing both outputs; standard
+// input reads `input` (a file in `directory`) when one is named.
 inline ProcessResult RunRender(const std::vector<std::string>& args,
-                               const std::filesystem::path& directory) {
+                               const std::filesystem::path& directory,
+                               const std::string& input = "") {
   const std::filesystem::path out_path = directory / ".stdout";
   const std::filesystem::path err_path = directory / ".stderr";
   std::vector<std::string> words{CURVARIUM_RENDER};
@@ -42,6 +44,10 @@ inline ProcessResult RunRender(const std::vector<std::string>& args,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  const std::filesystem::path input_path = directory / input;
+  if (!input.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, input_path.c_str(), O_RDONLY, 0);
+  }
   ProcessResult result;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);

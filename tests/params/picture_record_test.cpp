@@ -105,8 +105,8 @@ TEST(PictureRecordTest, MalformedRecordsAreRefusedSayingWhatIsWrong) {
       {"(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),",
        "not a Curvarium record"},
       {Replaced(good, "/1", "/2"), "record version 2 is not known"},
-      {Replaced(good, "/1", "/"), "malformed record version"},
-      {Replaced(good, "/1", "/1x"), "malformed record version"},
+      {Replaced(good, "/1", "/"), "malformed record: version"},
+      {Replaced(good, "/1", "/1x"), "malformed record: version"},
       {"curvarium-record/1", "generation 1 has no 'type'"},
       {without_pen, "generation 1 has no 'pen'"},
       {good + " ; " + without_pen.substr(19), "generation 2 has no 'pen'"},
@@ -155,7 +155,7 @@ TEST(PictureRecordTest, BoundsOnGenerationsAndReseedsHoldForReadingAndWriting) {
   EXPECT_EQ(ReadRecordLine(longest).generations.size(), kMaxRecordGenerations);
   pile.generations.push_back(Generation(1, 3, {}));
   EXPECT_THROW(WriteRecordLine(pile), RecordError);
-  EXPECT_EQ(ReadError(longest + " ; type=circlesquare"), "more than 10000 generations");
+  EXPECT_EQ(ReadError(longest + " ; type=circlesquare"), "record of more than 10000 generations");
 
   PictureRecord reseeded{{Generation(8, 0, {}, 0, 0, 0, std::vector<std::uint32_t>(16, 1))}};
   const std::string line = WriteRecordLine(reseeded);

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/picture_plan.h"
+
+#include "params/recommended_sets.h"
+
+namespace curvarium {
+
+namespace {
+
+void Override(std::string& text, const std::optional<std::string>& given) {
+  if (given) text = *given;
+}
+
+}  // namespace
+
+std::vector<PlannedGeneration> PlanPicture(const CommandLine& command, const LoadedSource* source) {
+  std::vector<PlannedGeneration> plan;
+  if (source == nullptr) {
+    const PictureRequest& picture = command.picture;
+    PlannedGeneration only;
+    only.generation.picture_type = picture.picture_type.value_or(-1);
+    only.generation.color_scheme = picture.color_scheme;
+    only.generation.texts = picture.texts;
+    only.start_seed = command.start_seed;
+    only.row = picture.row;
+    plan.push_back(std::move(only));
+    return plan;
+  }
+
+  if (const auto* record = std::get_if<PictureRecord>(&source->source)) {
+    for (const GenerationRecord& generation : record->generations) {
+      plan.push_back({generation, true, !command.seed, std::nullopt, 0});
+    }
+  } else {
+    const LoggedExample& example = std::get<LoggedExample>(source->source);
+    PlannedGeneration logged;
+    logged.generation.picture_type = example.picture_type;
+    logged.generation.color_scheme = example.color_scheme;
+    logged.generation.texts = example.texts;
+    plan.push_back(std::move(logged));
+  }
+
+  PlannedGeneration& last = plan.back();
+  const PictureOverrides& overrides = command.overrides;
+  GenerationRecord& generation = last.generation;
+  if (overrides.picture_type && *overrides.picture_type != generation.picture_type) {
+    generation.picture_type = *overrides.picture_type;
+    last.recorded_reseeds = false;
+  }
+  if (overrides.color_scheme) generation.color_scheme = *overrides.color_scheme;
+  Override(generation.texts.a, overrides.a);
+  Override(generation.texts.b, overrides.b);
+  Override(generation.texts.c, overrides.c);
+  Override(generation.texts.d, overrides.d);
+  Override(generation.texts.m, overrides.m);
+  Override(generation.texts.n, overrides.n);
+  last.row = overrides.row;
+  if (command.start_seed) {
+    if (last.replay) {
+      generation.start_seed = *command.start_seed;
+    } else {
+      last.start_seed = command.start_seed;
+    }
+  }
+  return plan;
+}
+
+GenerateOutcome DrawPlanned(ProgramState& state, const PlannedGeneration& planned) {
+  if (planned.row != 0) ApplyRecommendedRow(planned.row, state.params);
+  if (planned.replay) {
+    return ReplayGeneration(state, planned.generation, planned.recorded_reseeds);
+  }
+  if (planned.start_seed) state.random.set_seed(*planned.start_seed);
+  const GenerationRecord& generation = planned.generation;
+  return Generate(state, {generation.picture_type, generation.color_scheme, generation.texts});
+}
+
+}  // namespace curvarium
