@@ -162,7 +162,7 @@ void ParameterTransferTest::pasteWithoutParametersChangesNothing() {
       {"", "The clipboard holds no Curvarium parameters"},
       {"curvarium-record/9 type=hopalong",
        "The clipboard holds no Curvarium parameters\rrecord version 9 is not known (this program "
-       "reads 1)"},
+       "reads version 1)"},
   };
   for (const Case& c : cases) {
     Program program;
