@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/animation.h"
 
+#include <algorithm>
+
 #include "drawing/colours.h"
 #include "drawing/drawing_area.h"
 
@@ -24,20 +26,27 @@ const std::vector<std::uint32_t>& AnimationPalette() {
 
 CompressedGifFrame AnimationFrame(const ClientSurface& surface) {
   constexpr int kSize = DrawingArea::kSize;
+  constexpr int kOffset = DrawingArea::kOffset;
   const std::vector<std::uint32_t>& palette = AnimationPalette();
   IndexedImage image{kSize, kSize, {}, palette};
   image.indices.resize(static_cast<std::size_t>(kSize) * kSize);
-  std::size_t at = 0;
+  const std::vector<Colour>& pixels = surface.pixels();
+  // Pictures are mostly long runs of one colour: the index of the pixel before is tried first.
+  Colour last_colour = kWhite;
+  std::uint8_t last_index = 0;
+  auto index = image.indices.begin();
   for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const std::uint32_t rgb =
-          ToRgb(surface.GetPixel(x + DrawingArea::kOffset, y + DrawingArea::kOffset));
-      std::size_t index = 0;
-      while (index < palette.size() && palette[index] != rgb) ++index;
-      if (index == palette.size()) {
-        throw GifError("cannot encode the picture as GIF: a colour outside the drawing colours");
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y + kOffset) * surface.width();
+    for (auto pixel = row + kOffset; pixel != row + kOffset + kSize; ++pixel) {
+      if (*pixel != last_colour) {
+        const auto found = std::find(palette.begin(), palette.end(), ToRgb(*pixel));
+        if (found == palette.end()) {
+          throw GifError("cannot encode the picture as GIF: a colour outside the drawing colours");
+        }
+        last_colour = *pixel;
+        last_index = static_cast<std::uint8_t>(found - palette.begin());
       }
-      image.indices[at++] = static_cast<std::uint8_t>(index);
+      *index++ = last_index;
     }
   }
   return CompressGifFrame(image);

@@ -48,6 +48,7 @@ class ClientSurface {
 
   // Null by default; the observer is not owned and must outlive its use.
   void set_line_observer(LineObserver* observer) { line_observer_ = observer; }
+  LineObserver* line_observer() const { return line_observer_; }
 
   // Row-major pixels, index y * width + x.
   const std::vector<Colour>& pixels() const { return pixels_; }

@@ -70,6 +70,35 @@ TEST_F(DrawingAreaTest, ClearWhitensTheAreaOnlyAndLeavesThePenWhite) {
   EXPECT_EQ(surface.pen_y(), 411);
 }
 
+// Watched, "Clear" draws its 401 lines one by one for the observer; unwatched it paints the same
+// pixels row by row: both leave the same surface and pen.
+TEST(ClearAreaTest, WatchedAndUnwatchedClearsLeaveTheSameSurface) {
+  struct LineCounter : LineObserver {
+    void OnLine(int, int, int, int, Colour colour) override {
+      EXPECT_EQ(colour, kWhite);
+      ++lines;
+    }
+    int lines = 0;
+  } counter;
+  ClientSurface watched;
+  ClientSurface unwatched;
+  for (ClientSurface* surface : {&watched, &unwatched}) {
+    surface->Fill(kMark);
+    surface->MoveTo(3, 3);
+  }
+  watched.set_line_observer(&counter);
+  DrawingArea(watched).ClearArea();
+  DrawingArea(unwatched).ClearArea();
+  EXPECT_EQ(counter.lines, 401);
+  EXPECT_TRUE(unwatched.pixels() == watched.pixels());
+  EXPECT_EQ(unwatched.GetPixel(9, 10), kMark);
+  EXPECT_EQ(unwatched.GetPixel(410, 410), kWhite);
+  EXPECT_EQ(unwatched.GetPixel(10, 411), kMark);
+  EXPECT_EQ(std::pair(unwatched.pen_x(), unwatched.pen_y()),
+            std::pair(watched.pen_x(), watched.pen_y()));
+  EXPECT_EQ(unwatched.pen_colour(), watched.pen_colour());
+}
+
 TEST_F(DrawingAreaTest, FirstRestoreOnlyClearsTheFlagLaterOnesPaintTheStoreBack) {
   area.PlotPoint(10, 20, kMark);
   area.ClearArea();
