@@ -164,13 +164,16 @@ class Parser {
     if (!error_.empty()) return {std::nullopt, error_};
 
     const bool sweep = !command.sweep.sweeps.empty();
-    if ((!command.from.empty() || command.print_record || command.start_seed) &&
+    // Every frame of a sweep starts from the same seed, so --start-seed goes with it.
+    if ((!command.from.empty() || command.print_record || (command.start_seed && !sweep)) &&
         (gallery || sweep || batch)) {
       const char* option = !command.from.empty()  ? "--from"
                            : command.print_record ? "--print-record"
                                                   : "--start-seed";
       return {std::nullopt, std::string(option) + " is for one picture, not with " +
-                                (gallery ? "--gallery" : batch ? "--batch" : "--sweep")};
+                                (gallery ? "--gallery"
+                                 : batch ? "--batch"
+                                         : "--sweep")};
     }
     if (format_given && !batch) return {std::nullopt, "--format is for --batch"};
     if (batch) {

@@ -67,10 +67,12 @@ class Frames {
     return label + ")";
   }
 
-  // A fresh program started as the window starts, whose every reseed yields the run's seed.
+  // A fresh program started as the window starts, whose every reseed yields the run's seed,
+  // its random source at --start-seed when given.
   std::unique_ptr<ProgramState> FreshProgram() const {
     auto state = std::make_unique<ProgramState>(RenderClock(seed_));
     StartLikeTheWindow(*state);
+    if (command_.start_seed) state->random.set_seed(*command_.start_seed);
     return state;
   }
 

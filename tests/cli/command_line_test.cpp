@@ -127,7 +127,7 @@ TEST(CommandLineTest, GalleryDrawsWithSeedOneUnlessToldOtherwise) {
 TEST(CommandLineTest, SweepsBatchesAndWorkers) {
   ParsedCommandLine parsed =
       Parse({"--row", "19", "--sweep", "c=1:9", "--sweep=N=10:$14", "--frames=60", "--delay", "40",
-             "--pile", "-j2", "--quiet", "-o", "anim.GIF"});
+             "--pile", "-j2", "--quiet", "--start-seed", "5", "-o", "anim.GIF"});
   ASSERT_TRUE(parsed.command) << parsed.error;
   const CommandLine& sweep = *parsed.command;
   EXPECT_EQ(sweep.action, CommandLine::Action::kSweep);
@@ -141,6 +141,7 @@ TEST(CommandLineTest, SweepsBatchesAndWorkers) {
   EXPECT_EQ(sweep.workers, 2u);
   EXPECT_TRUE(sweep.quiet);
   EXPECT_EQ(sweep.picture.row, 19);
+  EXPECT_EQ(sweep.start_seed, 5u);
 
   // One file for all frames is right for a pile, and for a single frame.
   for (const std::vector<std::string>& args : {

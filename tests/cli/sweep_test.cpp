@@ -57,6 +57,13 @@ const FamilyCase kFamilies[] = {
      {"--sweep", "N=1000:2000", "--frames", "3"},
      "d/%03d.bmp",
      {{"-N", "1000"}, {"-N", "1500"}, {"-N", "2000"}}},
+    // Every frame starts from the same random seed, whose colours it draws.
+    {"hypocycloid in random colours from a start seed",
+     {"--type", "hypocycloid", "--scheme", "random", "--start-seed", "4242", "-a", "47", "-b", "23",
+      "-d", "6", "-N", "20"},
+     {"--sweep", "c=0.5:1.5", "--frames", "3"},
+     "h%d.png",
+     {{"-c", "0.5"}, {"-c", "1"}, {"-c", "1.5"}}},
     {"snowflake with two boxes at once",
      {"--row", "33", "-N", "4"},
      {"--sweep", "a=3:7", "--sweep", "c=0.5:0.6", "--frames", "3"},
