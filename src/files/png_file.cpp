@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -21,6 +22,12 @@ constexpr int kCompressionLevel = 6;
 // Images to be kept in memory may have sides up to this; text chunks are read from images
 // of any size libpng accepts.
 constexpr png_uint_32 kLargestDecodedSide = 1u << 15;
+// The largest chunk read into memory (a text chunk, also after decompression): twice the longest
+// picture record. libpng only warns of a longer chunk and then asks for its memory all the same,
+// so reading also refuses any single allocation beyond kLargestReadAllocation: a damaged length
+// in a small file then costs nothing before the file is found too short.
+constexpr png_alloc_size_t kLargestChunk = 8u << 20;
+constexpr png_alloc_size_t kLargestReadAllocation = 64u << 20;
 
 // What libpng's callbacks share with the functions that call libpng. libpng leaves its
 // functions by longjmp on errors, so every function below that calls setjmp keeps only plain
@@ -59,6 +66,12 @@ void WriteToSession(png_structp png, png_bytep data, size_t length) {
 }
 
 void FlushNothing(png_structp) {}
+
+png_voidp BoundedMalloc(png_structp, png_alloc_size_t size) {
+  return size <= kLargestReadAllocation ? std::malloc(size) : nullptr;
+}
+
+void FreeMemory(png_structp, png_voidp memory) { std::free(memory); }
 
 void ReadFromSession(png_structp png, png_bytep data, size_t length) {
   PngSession& session = SessionOf(png);
@@ -232,7 +245,8 @@ struct ReadShape {
 // Reads everything up to the image data and sets libpng up to deliver 8-bit RGB rows.
 bool StartReading(PngReader& reader, PngSession& session, png_uint_32 largest_side,
                   ReadShape& shape) {
-  reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning);
+  reader.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning,
+                                        nullptr, BoundedMalloc, FreeMemory);
   if (reader.png == nullptr) return false;
   reader.info = png_create_info_struct(reader.png);
   reader.end_info = png_create_info_struct(reader.png);
@@ -240,6 +254,7 @@ bool StartReading(PngReader& reader, PngSession& session, png_uint_32 largest_si
   if (setjmp(png_jmpbuf(reader.png))) return false;
   png_set_read_fn(reader.png, &session, ReadFromSession);
   png_set_user_limits(reader.png, largest_side, largest_side);
+  png_set_chunk_malloc_max(reader.png, kLargestChunk);
   png_read_info(reader.png, reader.info);
   png_set_expand(reader.png);
   png_set_strip_16(reader.png);
