@@ -4,7 +4,8 @@
 # the optimised build's tests (the real-window test among them, and the checks of the desktop
 # files, manual pages and completion), the Debian package built from the release preset and
 # checked unpacked, the library and its unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded fuzzing run of the parameter reading.
+# UndefinedBehaviorSanitizer, and bounded fuzzing runs of the parameter reading and of the
+# reading of records and the picture files that carry them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -72,13 +72,14 @@ std::string XmlUnescaped(std::string_view text) {
     } else if (entity == "apos") {
       plain += '\'';
     } else {
+      if (!entity.starts_with('#')) throw SourceError("malformed SVG metadata");
       const bool hex = entity.starts_with("#x");
       const std::string_view digits = entity.substr(hex ? 2 : 1);
       unsigned code = 0;
       const auto [stop, error] =
           std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-      if (!entity.starts_with('#') || digits.empty() || error != std::errc() ||
-          stop != digits.data() + digits.size() || code == 0 || code > 0x7F) {
+      if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size() ||
+          code == 0 || code > 0x7F) {
         throw SourceError("malformed SVG metadata");
       }
       plain += static_cast<char>(code);
