@@ -328,6 +328,9 @@ void TForm1::BuildAreaMenu() {
   copy_parameters_ = add("Copy Parameters", &TForm1::CopyParameters);
   paste_parameters_ = add("Paste Parameters", &TForm1::PasteParameters);
   paste_parameters_->setShortcut(QKeySequence::Paste);
+  area_menu_->addSeparator();
+  export_png_ = add("Export PNG...", &TForm1::ExportPng);
+  export_svg_ = add("Export SVG...", &TForm1::ExportSvg);
   // Only a pile since the last "Clear" has a record to copy.
   connect(area_menu_, &QMenu::aboutToShow, this,
           [this] { copy_parameters_->setEnabled(!state_.pile.generations.empty()); });

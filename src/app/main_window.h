@@ -9,10 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/file_dialogs.h"
 #include "app/help_layer.h"
 #include "app/list_box.h"
 #include "app/message_boxes.h"
 #include "app/parameter_box.h"
+#include "files/picture_format.h"
 #include "generators/program_state.h"
 #include "generators/recorded_generation.h"
 #include "params/read_parameters.h"
@@ -46,6 +48,9 @@ class TForm1 : public QWidget, public DriverView {
   // Runs FormCreate on the program state, as the last step of creating the window.
   TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
   ~TForm1() override;
+
+  // The file dialogs the window asks; by default the toolkit's. Not owned.
+  void SetFileDialogs(FileDialogs& dialogs) { dialogs_ = &dialogs; }
 
   // The About window that "About" shows.
   void SetAboutWindow(TForm2* about) { about_ = about; }
@@ -96,12 +101,18 @@ class TForm1 : public QWidget, public DriverView {
   QAction* CopyPictureAction() const { return copy_picture_; }
   QAction* CopyParametersAction() const { return copy_parameters_; }
   QAction* PasteParametersAction() const { return paste_parameters_; }
+  QAction* ExportPngAction() const { return export_png_; }
+  QAction* ExportSvgAction() const { return export_svg_; }
   // Puts the area as shown on the clipboard.
   void CopyPicture();
   // The 401 x 401 area as shown.
   QImage AreaImage() const;
   // Puts the record of the generations on the area since the last "Clear" on the clipboard.
   void CopyParameters();
+  // Asks for a file name, then writes the picture there with its record: a PNG of the area as
+  // shown, or an SVG of the drawing of the generations since the last "Clear". Nothing is left
+  // under the name when the file cannot be written.
+  void ExportPicture(PictureFormat format);
   // Takes parameters from the clipboard's text, as ShowParameters does.
   void PasteParameters();
   // Fills the lists and the boxes with the last generation of parameters found in a text, as
@@ -150,6 +161,8 @@ class TForm1 : public QWidget, public DriverView {
   // draws the rest.
   void SystemPaint();
   void BuildAreaMenu();
+  void ExportPng() { ExportPicture(PictureFormat::kPng); }
+  void ExportSvg() { ExportPicture(PictureFormat::kSvg); }
   // What "Generate!" is given now: the two lists and the six boxes.
   GenerationChoice Choice() const;
   // Shows the warning or error box of a generation that did not end normally; true when it
@@ -169,6 +182,10 @@ class TForm1 : public QWidget, public DriverView {
   QAction* copy_picture_ = nullptr;
   QAction* copy_parameters_ = nullptr;
   QAction* paste_parameters_ = nullptr;
+  QAction* export_png_ = nullptr;
+  QAction* export_svg_ = nullptr;
+  QtFileDialogs own_dialogs_{this};
+  FileDialogs* dialogs_ = &own_dialogs_;
   std::optional<PictureRecord> armed_record_;
   bool nudge_redraw_pending_ = false;
 };

@@ -16,7 +16,12 @@
 
 #include "app/main_window.h"
 #include "core/errors.h"
-#include "params/found_parameters.h"
+#include "files/found_parameters.h"
+#include "files/output_file.h"
+#include "files/picture_source.h"
+#include "files/picture_writer.h"
+#include "files/svg_recorder.h"
+#include "generators/driver.h"
 #include "params/read_parameters.h"
 
 namespace curvarium {
@@ -42,6 +47,30 @@ std::optional<QString> DroppedFile(const QMimeData& mime) {
 
 }  // namespace
 
+void TForm1::ExportPicture(PictureFormat format) {
+  const bool svg = format == PictureFormat::kSvg;
+  const SaveQuestion question =
+      svg ? SaveQuestion{"Export SVG", "curvarium.svg", "SVG drawings (*.svg)", "svg"}
+          : SaveQuestion{"Export PNG", "curvarium.png", "PNG pictures (*.png)", "png"};
+  const std::optional<std::string> name = dialogs_->SaveFileName(question);
+  if (!name) return;
+  if (!svg) {
+    WriteOutputFile(*name, PictureFileBytes(format, state_, nullptr));
+    return;
+  }
+  // The drawing operations are those of the pile, drawn again from its record on a fresh area
+  // with a recorder watching, as the renderer draws a record.
+  ProgramState replay(state_.random.clock());
+  StartLikeTheWindow(replay);
+  SvgRecorder recorder(replay);
+  for (const GenerationRecord& generation : state_.pile.generations) {
+    ReplayGeneration(replay, generation);
+  }
+  // The description keeps the line "Save" would log in this window.
+  replay.params = state_.params;
+  WriteOutputFile(*name, PictureFileBytes(format, replay, &recorder));
+}
+
 void TForm1::CopyParameters() {
   if (state_.pile.generations.empty()) return;
   const std::string line = WriteRecordLine(state_.pile);
@@ -57,7 +86,7 @@ void TForm1::ShowParameters(std::string_view text, const std::string& source) {
   std::optional<FoundParameters> found;
   try {
     found = FindParameters(text);
-  } catch (const RecordError& error) {
+  } catch (const SourceError& error) {
     messages_.Information(nothing + kLineBreak + error.what());
     return;
   }

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "cli/frame_files.h"
 #include "cli/ordered_work.h"
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
 #include "files/output_file.h"
+#include "files/picture_writer.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
 #include "params/example_log.h"

@@ -7,7 +7,6 @@
 
 #include "cli/batch_command.h"
 #include "cli/command_line.h"
-#include "cli/frame_files.h"
 #include "cli/from_source.h"
 #include "cli/gallery.h"
 #include "cli/picture_plan.h"
@@ -15,6 +14,7 @@
 #include "cli/sweep_command.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
+#include "files/picture_writer.h"
 #include "files/png_file.h"
 #include "files/svg_recorder.h"
 #include "generators/driver.h"

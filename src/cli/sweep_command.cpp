@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "cli/animation.h"
-#include "cli/frame_files.h"
 #include "cli/frame_names.h"
 #include "cli/ordered_work.h"
 #include "cli/progress_line.h"
@@ -17,6 +16,7 @@
 #include "core/errors.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
+#include "files/picture_writer.h"
 #include "generators/driver.h"
 #include "params/picture_record.h"
 #include "params/recommended_sets.h"

@@ -75,7 +75,8 @@ void AreaMenuTest::rightClickOnTheAreaOrTheMenuKeyOpensTheMenu() {
   Program program;
   TForm1& form = program.form;
   QMenu* menu = form.AreaMenu();
-  QCOMPARE(ActionTexts(menu), QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters"}));
+  QCOMPARE(ActionTexts(menu), QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters",
+                                           "", "Export PNG...", "Export SVG..."}));
 
   struct Case {
     const char* name;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_dialogs.h"
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
@@ -24,11 +25,13 @@ using Boxes = std::vector<RecordingMessageBoxes::Box>;
 // A shown window whose clock reads `time` at every reseed.
 struct Program {
   explicit Program(std::uint32_t time = 45296789) : state([time] { return time; }) {
+    form.SetFileDialogs(dialogs);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
   }
   ProgramState state;
   RecordingMessageBoxes messages;
+  ScriptedFileDialogs dialogs;
   TForm1 form{state, messages};
 
   void Set(int type, int scheme, const EditTexts& texts) {
@@ -267,6 +270,11 @@ void ParameterTransferTest::droppedFilesAndTextFillTheWindowAsPasteDoes() {
   original.form.CopyParametersAction()->trigger();
   const std::string record = QGuiApplication::clipboard()->text().toStdString();
   QGuiApplication::clipboard()->clear();
+  const QString png = folder.filePath("pile.png");
+  const QString svg = folder.filePath("pile.svg");
+  original.dialogs.answers = {png.toStdString(), svg.toStdString()};
+  original.form.ExportPngAction()->trigger();
+  original.form.ExportSvgAction()->trigger();
 
   QMimeData text;
   text.setText(QString::fromStdString(record));
@@ -276,6 +284,8 @@ void ParameterTransferTest::droppedFilesAndTextFillTheWindowAsPasteDoes() {
   };
   const Case cases[] = {
       {"record file", WriteFile(folder, "pile.txt", record + "\n")},
+      {"exported PNG", png},
+      {"exported SVG", svg},
       {"record as text", ""},
   };
   for (const Case& c : cases) {

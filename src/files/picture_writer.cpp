@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/frame_files.h"
+#include "files/picture_writer.h"
 
 #include "files/area_image.h"
 #include "files/bmp_file.h"

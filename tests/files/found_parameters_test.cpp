@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "params/found_parameters.h"
+#include "files/found_parameters.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+
+#include "files/picture_source.h"
+#include "files/png_file.h"
+#include "files/svg_recorder.h"
 
 namespace curvarium {
 namespace {
@@ -54,8 +58,40 @@ TEST(FindParametersTest, OtherTextsHoldNoParameters) {
     EXPECT_FALSE(FindParameters(text).has_value()) << text;
   }
   // A record that cannot be read says why.
-  EXPECT_THROW(FindParameters("curvarium-record/2 type=epicycloid"), RecordError);
-  EXPECT_THROW(FindParameters(kRecord.substr(0, 60)), RecordError);
+  EXPECT_THROW(FindParameters("curvarium-record/2 type=epicycloid"), SourceError);
+  EXPECT_THROW(FindParameters(kRecord.substr(0, 60)), SourceError);
+}
+
+// Pictures that Curvarium writes carry the record; a PNG of an older kind carries only the
+// examples-log line.
+TEST(FindParametersTest, PicturesGiveTheirRecordOrTheirLogLine) {
+  const PictureRecord record = ReadRecordLine(kRecord);
+  const RgbImage image(401, 401);
+  const std::string png =
+      EncodePng(image, {{kPngTextKey, kLogLine}, {kPngRecordKey, WriteRecordLine(record)}});
+  ProgramState state;
+  SvgRecorder recorder(state);
+  // The record's quotes are escaped in the SVG.
+  const std::string svg = recorder.Document(kLogLine, WriteRecordLine(record));
+
+  for (const std::string& picture : {png, svg}) {
+    const std::optional<FoundParameters> found = FindParameters(picture);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->exact);
+    EXPECT_EQ(found->record, record);
+  }
+
+  const std::optional<FoundParameters> logged =
+      FindParameters(EncodePng(image, {{kPngTextKey, kLogLine}}));
+  ASSERT_TRUE(logged);
+  EXPECT_FALSE(logged->exact);
+  EXPECT_EQ(logged->record.generations.at(0).picture_type, 6);
+
+  EXPECT_FALSE(FindParameters(EncodePng(image, {})).has_value());
+  EXPECT_FALSE(FindParameters(recorder.Document(kLogLine)).has_value());
+  EXPECT_THROW(FindParameters(png.substr(0, 100)), SourceError);
+  EXPECT_THROW(FindParameters(EncodePng(image, {{kPngRecordKey, "curvarium-record/1 type="}})),
+               SourceError);
 }
 
 }  // namespace
