@@ -201,4 +201,35 @@ echo "held key: 50 repeats in $(((ended - started) / 1000000)) ms, answered $(((
   fail "the renderer could not draw the Corners picture"
 clipboard_shows "$work/held.bmp" "the Corners picture with b = 69"
 
-echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does"
+# The menu from the keyboard: each Down goes to the next usable item (Copy Picture, Copy
+# Parameters while the area has a pile, Paste Parameters, Export PNG..., Export SVG...).
+menu_item() {
+  xdotool mousemove --window "$window" 200 200 click 3
+  sleep 0.5
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.3
+}
+
+# "Copy Parameters": the record on the clipboard, which the renderer draws again from standard
+# input as the window drew it.
+menu_item 2
+xclip -selection clipboard -o >"$work/copied_record.txt" 2>/dev/null ||
+  fail "the clipboard holds no text after Copy Parameters"
+"$render" --from - -o "$work/from_record.png" <"$work/copied_record.txt" ||
+  fail "the renderer could not draw the copied record: $(cat "$work/copied_record.txt")"
+"$compare" "$work/held.bmp" "$work/from_record.png" ||
+  fail "the copied record draws another picture: $(cat "$work/copied_record.txt")"
+
+# "Paste Parameters" of a record another program put on the clipboard: a dragon curve in random
+# colours, whose reseed the record holds. The next "Generate!" draws that very picture.
+"$render" --type dragoncurve --scheme random -N 3000 --print-record >"$work/dragon_record.txt" ||
+  fail "the renderer could not print a record"
+xclip -selection clipboard -i "$work/dragon_record.txt"
+menu_item 3
+press_generate
+"$render" --from "$work/dragon_record.txt" -o "$work/dragon.png" ||
+  fail "the renderer could not draw the pasted record"
+clipboard_shows "$work/dragon.png" "the pasted dragon curve"
+
+echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does; copied and pasted records drew the same pictures"
