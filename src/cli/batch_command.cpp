@@ -30,20 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProgramName = "curvarium-render";
-
 // Pictures finished ahead of the one being written, per worker.
 constexpr int kPicturesAheadPerWorker = 2;
-
-std::string WithLineFeeds(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
-}
-
-unsigned WorkerCount(unsigned asked) {
-  if (asked != 0) return asked;
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 std::string_view WithoutLineEnd(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -9,6 +10,12 @@
 #include <vector>
 
 namespace curvarium {
+
+// The workers asked for with -j, or one per processor when `asked` is 0.
+inline unsigned WorkerCount(unsigned asked) {
+  if (asked != 0) return asked;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Runs produce(i) for i = 0 to count - 1 on `workers` threads and hands each result to
 // consume(i, result) on the calling thread, strictly in the order of i, as soon as it and all

@@ -24,14 +24,6 @@ namespace curvarium {
 
 namespace {
 
-constexpr const char* kProgramName = "curvarium-render";
-
-// The warning box starts a new line at every CR; a terminal needs line feeds.
-std::string WithLineFeeds(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
-}
-
 // "note: examples.txt:3 keeps ..." for a source that is a line of the examples log.
 std::string LogLineNote(const std::string& from) {
   return std::string(kProgramName) + ": note: " + (from == "-" ? "standard input" : from) +
@@ -102,6 +94,11 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
 }
 
 }  // namespace
+
+std::string WithLineFeeds(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
+}
 
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                      bool err_is_terminal) {

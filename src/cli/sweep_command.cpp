@@ -25,20 +25,8 @@ namespace curvarium {
 
 namespace {
 
-constexpr const char* kProgramName = "curvarium-render";
-
 // Frames finished ahead of the one being written, per worker.
 constexpr int kFramesAheadPerWorker = 2;
-
-std::string WithLineFeeds(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
-}
-
-unsigned WorkerCount(unsigned asked) {
-  if (asked != 0) return asked;
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The frames of one sweep: the request of each and how messages name it.
 class Frames {
