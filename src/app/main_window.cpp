@@ -27,6 +27,7 @@
 #include "app/about_window.h"
 #include "app/fonts.h"
 #include "core/errors.h"
+#include "document/outcome_text.h"
 #include "drawing/indicator.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
@@ -41,6 +42,8 @@ namespace {
 constexpr int kWindowFont = 11;
 constexpr int kMainHelpContext = 1;
 constexpr int kParameterBHelpContext = 2;
+// The message boxes break lines at a lone carriage return.
+constexpr char kWarningLineBreak = '\r';
 
 // How the parameter panel shows one label and edit box pair.
 enum class Pair { kShown, kHidden, kHiddenDisabled };
@@ -262,11 +265,12 @@ GenerationChoice TForm1::Choice() const {
 bool TForm1::ReportOutcome(const GenerateOutcome& outcome) {
   switch (outcome.result) {
     case GenerateOutcome::Result::kRejected:
-      messages_.Warning(outcome.message);
+      messages_.Warning(OutcomeText(outcome, kWarningLineBreak));
       return false;
     case GenerateOutcome::Result::kReadError:
     case GenerateOutcome::Result::kGeneratorError:
-      messages_.Error(outcome.message);
+    case GenerateOutcome::Result::kRecordError:
+      messages_.Error(OutcomeText(outcome));
       return false;
     case GenerateOutcome::Result::kDrawn:
       break;

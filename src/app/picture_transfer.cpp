@@ -16,13 +16,12 @@
 
 #include "app/main_window.h"
 #include "core/errors.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
 #include "files/found_parameters.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
 #include "files/picture_writer.h"
-#include "files/svg_recorder.h"
-#include "generators/driver.h"
-#include "params/read_parameters.h"
 
 namespace curvarium {
 
@@ -60,15 +59,7 @@ void TForm1::ExportPicture(PictureFormat format) {
   }
   // The drawing operations are those of the pile, drawn again from its record on a fresh area
   // with a recorder watching, as the renderer draws a record.
-  ProgramState replay(state_.random.clock());
-  StartLikeTheWindow(replay);
-  SvgRecorder recorder(replay);
-  for (const GenerationRecord& generation : state_.pile.generations) {
-    ReplayGeneration(replay, generation);
-  }
-  // The description keeps the line "Save" would log in this window.
-  replay.params = state_.params;
-  WriteOutputFile(*name, PictureFileBytes(format, replay, &recorder));
+  WriteOutputFile(*name, ReplayedSvg(state_));
 }
 
 void TForm1::CopyParameters() {
@@ -160,22 +151,15 @@ void TForm1::ReplayArmedRecord() {
   armed_record_.reset();
   // Every generation is read first, so that a refused one leaves the area as it is.
   for (const GenerationRecord& generation : record.generations) {
-    ParameterSet scratch = state_.params;
-    bool accepted = false;
-    try {
-      accepted = ReadParameters(generation.texts, generation.picture_type, scratch).accepted;
-    } catch (const RunError&) {
-    }
-    if (!accepted) {
-      ReportOutcome(
-          Generate(state_, {generation.picture_type, generation.color_scheme, generation.texts}));
+    const GenerationChoice choice{generation.picture_type, generation.color_scheme,
+                                  generation.texts};
+    if (RefusalOf(state_.params, choice)) {
+      ReportOutcome(Generate(state_, choice));
       return;
     }
   }
   ClearAreaAndPile(state_);
-  for (const GenerationRecord& generation : record.generations) {
-    if (!ReportOutcome(ReplayGeneration(state_, generation))) return;
-  }
+  ReportOutcome(DrawPile(state_, ReplaySteps(record), PileStop::kAtAnyError).Final());
 }
 
 }  // namespace curvarium

@@ -17,10 +17,9 @@
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
 #include "files/output_file.h"
-#include "files/picture_writer.h"
-#include "generators/driver.h"
-#include "generators/recorded_generation.h"
 #include "params/example_log.h"
 #include "params/picture_record.h"
 
@@ -89,19 +88,14 @@ class LineDrawer {
     if (IsSkipped(line)) return {};
     try {
       if (line.starts_with(kRecordTag)) {
-        const PictureRecord record = ReadRecordLine(line);
-        return DrawGenerations(record.generations.size(),
-                               [&record](ProgramState& state, std::size_t i) {
-                                 return ReplayGeneration(state, record.generations[i]);
-                               });
+        return DrawSteps(ReplaySteps(ReadRecordLine(line)));
       }
     } catch (const RecordError& error) {
       return {LineResult::Kind::kNotPicture, error.what(), ""};
     }
     if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
-      LineResult result = DrawGenerations(1, [&example](ProgramState& state, std::size_t) {
-        return Generate(state, {example->picture_type, example->color_scheme, example->texts});
-      });
+      LineResult result =
+          DrawSteps({GenerateStep({example->picture_type, example->color_scheme, example->texts})});
       result.from_log = true;
       return result;
     }
@@ -110,31 +104,27 @@ class LineDrawer {
   }
 
  private:
-  // Draws `count` generations one after another on a fresh program, as `generate` makes them,
-  // up to the first that fails.
-  template <typename Generation>
-  LineResult DrawGenerations(std::size_t count, Generation generate) const {
-    ProgramState state(RenderClock(seed_));
-    StartLikeTheWindow(state);
-    // Only what generators draw is recorded, not the window's own first paint.
-    std::unique_ptr<SvgRecorder> recorder;
-    if (format_ == PictureFormat::kSvg) recorder = std::make_unique<SvgRecorder>(state);
+  // Draws the steps one after another on a fresh program, up to the first that fails.
+  LineResult DrawSteps(const std::vector<DrawStep>& steps) const {
+    PictureDocument document({RenderClock(seed_), format_ == PictureFormat::kSvg});
+    const PileOutcome pile = document.Draw(steps, PileStop::kAtAnyError);
+    const GenerateOutcome& outcome = pile.Final();
     LineResult result{LineResult::Kind::kDrawn, "", ""};
-    for (std::size_t i = 0; i < count; ++i) {
-      const GenerateOutcome outcome = generate(state, i);
-      if (outcome.result == GenerateOutcome::Result::kRejected) {
-        return {LineResult::Kind::kRefused, "refused:\n" + WithLineFeeds(outcome.message), ""};
-      }
-      if (outcome.result == GenerateOutcome::Result::kReadError) {
-        return {LineResult::Kind::kArithmetic, outcome.message, ""};
-      }
-      if (outcome.result == GenerateOutcome::Result::kGeneratorError) {
+    switch (outcome.result) {
+      case GenerateOutcome::Result::kRecordError:
+        return {LineResult::Kind::kNotPicture, outcome.message, ""};
+      case GenerateOutcome::Result::kRejected:
+        return {LineResult::Kind::kRefused, "refused:\n" + OutcomeText(outcome), ""};
+      case GenerateOutcome::Result::kReadError:
+        return {LineResult::Kind::kArithmetic, OutcomeText(outcome), ""};
+      case GenerateOutcome::Result::kGeneratorError:
         // What was drawn until the error is kept, as for a single picture.
-        result = {LineResult::Kind::kArithmetic, outcome.message, ""};
+        result = {LineResult::Kind::kArithmetic, OutcomeText(outcome), ""};
         break;
-      }
+      case GenerateOutcome::Result::kDrawn:
+        break;
     }
-    result.bytes = PictureFileBytes(format_, state, recorder.get());
+    result.bytes = document.FileBytes(format_);
     return result;
   }
 

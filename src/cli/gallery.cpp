@@ -6,9 +6,9 @@
 
 #include "cli/caption_font.h"
 #include "cli/render.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
 #include "drawing/drawing_area.h"
-#include "files/area_image.h"
-#include "generators/driver.h"
 #include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
@@ -80,17 +80,16 @@ Gallery RenderGallery(std::uint32_t seed) {
 
   for (int row = 1; row <= kRecommendedRowCount; ++row) {
     const PictureRequest request = RequestForRow(row);
-    ProgramState state(RenderClock(seed));
-    StartLikeTheWindow(state);
-    const GenerateOutcome outcome = DrawPicture(state, request);
+    PictureDocument document({RenderClock(seed)});
+    const GenerateOutcome outcome = document.Draw(RequestStep(request));
     if (outcome.result != GenerateOutcome::Result::kDrawn) {
-      gallery.errors.push_back("Row " + std::to_string(row) + ": " + outcome.message);
+      gallery.errors.push_back("Row " + std::to_string(row) + ": " + OutcomeText(outcome));
     }
 
     const SheetRect tile = FramedTile(row);
     FillRect(gallery.sheet, tile, kFrameColour);
     const SheetRect picture = GalleryTile(row);
-    CopyImage(gallery.sheet, picture.left, picture.top, AreaImage(state.surface));
+    CopyImage(gallery.sheet, picture.left, picture.top, document.Pixels());
 
     const std::string caption =
         std::to_string(row) + " " +

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/picture_plan.h"
 
-#include "params/recommended_sets.h"
-
 namespace curvarium {
 
 namespace {
@@ -13,11 +11,11 @@ void Override(std::string& text, const std::optional<std::string>& given) {
 
 }  // namespace
 
-std::vector<PlannedGeneration> PlanPicture(const CommandLine& command, const LoadedSource* source) {
-  std::vector<PlannedGeneration> plan;
+std::vector<DrawStep> PlanPicture(const CommandLine& command, const LoadedSource* source) {
+  std::vector<DrawStep> plan;
   if (source == nullptr) {
     const PictureRequest& picture = command.picture;
-    PlannedGeneration only;
+    DrawStep only;
     only.generation.picture_type = picture.picture_type.value_or(-1);
     only.generation.color_scheme = picture.color_scheme;
     only.generation.texts = picture.texts;
@@ -28,19 +26,17 @@ std::vector<PlannedGeneration> PlanPicture(const CommandLine& command, const Loa
   }
 
   if (const auto* record = std::get_if<PictureRecord>(&source->source)) {
-    for (const GenerationRecord& generation : record->generations) {
-      plan.push_back({generation, true, !command.seed, std::nullopt, 0});
-    }
+    plan = ReplaySteps(*record, !command.seed);
   } else {
     const LoggedExample& example = std::get<LoggedExample>(source->source);
-    PlannedGeneration logged;
+    DrawStep logged;
     logged.generation.picture_type = example.picture_type;
     logged.generation.color_scheme = example.color_scheme;
     logged.generation.texts = example.texts;
     plan.push_back(std::move(logged));
   }
 
-  PlannedGeneration& last = plan.back();
+  DrawStep& last = plan.back();
   const PictureOverrides& overrides = command.overrides;
   GenerationRecord& generation = last.generation;
   if (overrides.picture_type && *overrides.picture_type != generation.picture_type) {
@@ -63,16 +59,6 @@ std::vector<PlannedGeneration> PlanPicture(const CommandLine& command, const Loa
     }
   }
   return plan;
-}
-
-GenerateOutcome DrawPlanned(ProgramState& state, const PlannedGeneration& planned) {
-  if (planned.row != 0) ApplyRecommendedRow(planned.row, state.params);
-  if (planned.replay) {
-    return ReplayGeneration(state, planned.generation, planned.recorded_reseeds);
-  }
-  if (planned.start_seed) state.random.set_seed(*planned.start_seed);
-  const GenerationRecord& generation = planned.generation;
-  return Generate(state, {generation.picture_type, generation.color_scheme, generation.texts});
 }
 
 }  // namespace curvarium

@@ -2,7 +2,6 @@
 #include "cli/render.h"
 
 #include "core/rounding.h"
-#include "generators/driver.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {
@@ -24,9 +23,9 @@ PictureRequest RequestForRow(int row_number) {
   return request;
 }
 
-GenerateOutcome DrawPicture(ProgramState& state, const PictureRequest& request) {
-  if (request.row != 0) ApplyRecommendedRow(request.row, state.params);
-  return Generate(state, {request.picture_type.value_or(-1), request.color_scheme, request.texts});
+DrawStep RequestStep(const PictureRequest& request) {
+  return GenerateStep({request.picture_type.value_or(-1), request.color_scheme, request.texts},
+                      request.row);
 }
 
 }  // namespace curvarium

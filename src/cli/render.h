@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "document/pile_drawing.h"
 #include "generators/program_state.h"
-#include "generators/recorded_generation.h"
 
 namespace curvarium {
 
@@ -19,8 +19,7 @@ TimeOfDayClock RenderClock(std::optional<std::uint32_t> seed);
 // `row_number` (1 to 38): its type and scheme selected, the texts the boxes then show.
 PictureRequest RequestForRow(int row_number);
 
-// "Generate!" on `state` with the request's choices: the recommended row first when there is
-// one, then the texts read and tested, then the driver and the generator, recorded in the pile.
-GenerateOutcome DrawPicture(ProgramState& state, const PictureRequest& request);
+// "Generate!" with the request's choices, after its recommended row when there is one.
+DrawStep RequestStep(const PictureRequest& request);
 
 }  // namespace curvarium

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/render_command.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -12,12 +11,11 @@
 #include "cli/picture_plan.h"
 #include "cli/render.h"
 #include "cli/sweep_command.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
-#include "files/picture_writer.h"
 #include "files/png_file.h"
-#include "files/svg_recorder.h"
-#include "generators/driver.h"
 #include "version.h"
 
 namespace curvarium {
@@ -37,37 +35,31 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
     source = LoadSource(command.from);
     if (source->from_log) err << LogLineNote(command.from);
   }
-  const std::vector<PlannedGeneration> plan = PlanPicture(command, source ? &*source : nullptr);
+  const std::vector<DrawStep> plan = PlanPicture(command, source ? &*source : nullptr);
 
   std::optional<PictureFormat> format;
   if (!command.output.empty()) format = FormatOfFileName(command.output);
-  ProgramState state(RenderClock(command.seed));
-  StartLikeTheWindow(state);
-  // Only what the generators draw is recorded, not the window's own first paint.
-  std::optional<SvgRecorder> recorder;
-  if (format == PictureFormat::kSvg) recorder.emplace(state);
+  PictureDocument document({RenderClock(command.seed), format == PictureFormat::kSvg});
+  const PileOutcome pile = document.Draw(plan, PileStop::kAtRefusal);
 
   bool interrupted = false;
-  for (std::size_t i = 0; i < plan.size(); ++i) {
+  for (std::size_t i = 0; i < pile.outcomes.size(); ++i) {
+    const GenerateOutcome& outcome = pile.outcomes[i];
     // In a pile, messages say which generation they are about.
     const std::string which = plan.size() == 1 ? ""
                                                : "generation " + std::to_string(i + 1) + " of " +
                                                      std::to_string(plan.size()) + ": ";
-    GenerateOutcome outcome;
-    try {
-      outcome = DrawPlanned(state, plan[i]);
-    } catch (const RecordError& error) {
-      throw SourceError(command.from + ": " + which + error.what());
-    }
     switch (outcome.result) {
+      case GenerateOutcome::Result::kRecordError:
+        throw SourceError(command.from + ": " + which + outcome.message);
       case GenerateOutcome::Result::kRejected:
-        err << which << WithLineFeeds(outcome.message) << '\n';
+        err << which << OutcomeText(outcome) << '\n';
         return kExitRejected;
       case GenerateOutcome::Result::kReadError:
-        err << which << outcome.message << '\n';
+        err << which << OutcomeText(outcome) << '\n';
         return kExitArithmetic;
       case GenerateOutcome::Result::kGeneratorError:
-        err << which << outcome.message << '\n';
+        err << which << OutcomeText(outcome) << '\n';
         interrupted = true;
         break;
       case GenerateOutcome::Result::kDrawn:
@@ -77,10 +69,10 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
 
   if (format) {
     OutputFile file(command.output);
-    WritePictureFile(*format, state, recorder ? &*recorder : nullptr, file);
+    document.WriteFile(*format, file);
     file.Commit();
   }
-  if (command.print_record) out << WriteRecordLine(state.pile) << '\n';
+  if (command.print_record) out << WriteRecordLine(document.Record()) << '\n';
   return interrupted ? kExitArithmetic : kExitWritten;
 }
 
@@ -94,11 +86,6 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
 }
 
 }  // namespace
-
-std::string WithLineFeeds(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', '\n');
-  return text;
-}
 
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                      bool err_is_terminal) {

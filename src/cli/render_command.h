@@ -15,9 +15,6 @@ inline constexpr int kExitUsageOrFile = 1;
 inline constexpr int kExitRejected = 2;
 inline constexpr int kExitArithmetic = 3;
 
-// A warning as the warning box gets it (a new line at every CR) with line feeds for a terminal.
-std::string WithLineFeeds(std::string text);
-
 // The whole command on the arguments after the program name: parses them, draws, writes the
 // file and reports on `out` and `err`. A progress line goes to `err` only when it is a terminal.
 // Returns the exit status.

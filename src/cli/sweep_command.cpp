@@ -13,11 +13,10 @@
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
-#include "core/errors.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
-#include "files/picture_writer.h"
-#include "generators/driver.h"
 #include "params/picture_record.h"
 #include "params/recommended_sets.h"
 
@@ -55,13 +54,16 @@ class Frames {
     return label + ")";
   }
 
-  // A fresh program started as the window starts, whose every reseed yields the run's seed,
-  // its random source at --start-seed when given.
-  std::unique_ptr<ProgramState> FreshProgram() const {
-    auto state = std::make_unique<ProgramState>(RenderClock(seed_));
-    StartLikeTheWindow(*state);
-    if (command_.start_seed) state->random.set_seed(*command_.start_seed);
-    return state;
+  // A fresh program started as the window starts, whose every reseed yields the run's seed.
+  PictureDocument FreshDocument(PictureFormat format) const {
+    return PictureDocument({RenderClock(seed_), format == PictureFormat::kSvg});
+  }
+
+  // The frame drawn as the first on a fresh program starts from --start-seed when given.
+  DrawStep Step(int frame, bool first_on_program) const {
+    DrawStep step = RequestStep(Request(frame));
+    if (first_on_program) step.start_seed = command_.start_seed;
+    return step;
   }
 
  private:
@@ -76,18 +78,16 @@ std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
     const PictureRequest request = frames.Request(frame);
     ParameterSet params;
     if (request.row != 0) ApplyRecommendedRow(request.row, params);
-    try {
-      const ReadOutcome read =
-          ReadParameters(request.texts, request.picture_type.value_or(-1), params);
-      if (!read.accepted) {
-        err << kProgramName << ": " << frames.Label(frame) << " refused:\n"
-            << WithLineFeeds(read.warning) << '\n';
-        return kExitRejected;
-      }
-    } catch (const RunError& error) {
-      err << kProgramName << ": " << frames.Label(frame) << ": " << error.what() << '\n';
-      return kExitArithmetic;
+    const std::optional<GenerateOutcome> refusal =
+        RefusalOf(params, {request.picture_type.value_or(-1), request.color_scheme, request.texts});
+    if (!refusal) continue;
+    if (refusal->result == GenerateOutcome::Result::kRejected) {
+      err << kProgramName << ": " << frames.Label(frame) << " refused:\n"
+          << OutcomeText(*refusal) << '\n';
+      return kExitRejected;
     }
+    err << kProgramName << ": " << frames.Label(frame) << ": " << OutcomeText(*refusal) << '\n';
+    return kExitArithmetic;
   }
   return std::nullopt;
 }
@@ -115,24 +115,20 @@ class FrameDrawer {
       : frames_(frames), output_(output), format_(format), pile_(pile) {}
 
   FrameResult Draw(int frame) {
-    if (!pile_ || !state_) {
-      state_ = frames_.FreshProgram();
-      // Only what generators draw is recorded, not the window's own first paint.
-      recorder_.reset();
-      if (format_ == PictureFormat::kSvg) recorder_ = std::make_unique<SvgRecorder>(*state_);
-    }
-    FrameResult result{DrawPicture(*state_, frames_.Request(frame)), "", std::nullopt, ""};
+    const bool fresh = !pile_ || !document_;
+    if (fresh) document_.emplace(frames_.FreshDocument(format_));
+    FrameResult result{document_->Draw(frames_.Step(frame, fresh)), "", std::nullopt, ""};
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
     switch (output_) {
       case FrameOutput::kAnimation:
-        result.animation_frame = AnimationFrame(state_->surface);
-        result.record = WriteRecordLine({{state_->pile.generations.back()}});
+        result.animation_frame = AnimationFrame(document_->state().surface);
+        result.record = WriteRecordLine({{document_->Record().generations.back()}});
         break;
       case FrameOutput::kLastFrame:
         if (frame != frames_.count() - 1) break;
         [[fallthrough]];
       case FrameOutput::kEveryFrame:
-        result.bytes = PictureFileBytes(format_, *state_, recorder_.get());
+        result.bytes = document_->FileBytes(format_);
         break;
     }
     return result;
@@ -143,8 +139,7 @@ class FrameDrawer {
   FrameOutput output_;
   PictureFormat format_;
   bool pile_;
-  std::unique_ptr<ProgramState> state_;
-  std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
+  std::optional<PictureDocument> document_;
 };
 
 // Makes the folder a file goes into, when it is missing; a failure shows when the file is
@@ -189,7 +184,8 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
   const auto consume = [&](int frame, FrameResult& result) {
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) {
       progress.Finish();
-      err << kProgramName << ": " << frames.Label(frame) << ": " << result.outcome.message << '\n';
+      err << kProgramName << ": " << frames.Label(frame) << ": " << OutcomeText(result.outcome)
+          << '\n';
       status = kExitArithmetic;
       return false;
     }

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/picture_document.h"
+
+#include <utility>
+
+#include "drawing/drawing_area.h"
+#include "files/area_image.h"
+#include "files/picture_writer.h"
+#include "generators/driver.h"
+
+namespace curvarium {
+
+PictureDocument::PictureDocument(Options options)
+    : state_(std::make_unique<ProgramState>(std::move(options.clock))) {
+  StartLikeTheWindow(*state_);
+  // Only what the generators draw is recorded, not the window's own first paint.
+  if (options.record_svg) recorder_ = std::make_unique<SvgRecorder>(*state_);
+}
+
+PictureDocument::~PictureDocument() = default;
+
+PictureDocument::PictureDocument(PictureDocument&&) noexcept = default;
+
+PictureDocument& PictureDocument::operator=(PictureDocument&& other) noexcept {
+  // The recorder lets go of its state before that state goes.
+  recorder_.reset();
+  state_ = std::move(other.state_);
+  recorder_ = std::move(other.recorder_);
+  return *this;
+}
+
+GenerateOutcome PictureDocument::Generate(const GenerationChoice& choice, int row) {
+  return Draw(GenerateStep(choice, row));
+}
+
+GenerateOutcome PictureDocument::Draw(const DrawStep& step) {
+  return DrawOneStep(*state_, step);
+}
+
+PileOutcome PictureDocument::Draw(std::span<const DrawStep> steps, PileStop stop) {
+  return DrawPile(*state_, steps, stop);
+}
+
+PileOutcome PictureDocument::Replay(const PictureRecord& record) {
+  return Draw(ReplaySteps(record), PileStop::kAtAnyError);
+}
+
+void PictureDocument::Clear() {
+  ClearAreaAndPile(*state_);
+}
+
+RgbImage PictureDocument::Pixels() const {
+  return AreaImage(state_->surface);
+}
+
+std::vector<std::uint8_t> PictureDocument::RgbBytes() const {
+  const RgbImage image = Pixels();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(image.pixels.size() * 3);
+  for (const std::uint32_t rgb : image.pixels) {
+    bytes.push_back(static_cast<std::uint8_t>(rgb >> 16));
+    bytes.push_back(static_cast<std::uint8_t>(rgb >> 8));
+    bytes.push_back(static_cast<std::uint8_t>(rgb));
+  }
+  return bytes;
+}
+
+const PictureRecord& PictureDocument::Record() const {
+  return state_->pile;
+}
+
+std::string PictureDocument::RecordLine() const {
+  return state_->pile.generations.empty() ? "" : WriteRecordLine(state_->pile);
+}
+
+void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink) const {
+  if (format == PictureFormat::kSvg && !recorder_) {
+    sink.Write(ReplayedSvg(*state_));
+    return;
+  }
+  WritePictureFile(format, *state_, recorder_.get(), sink);
+}
+
+std::string PictureDocument::FileBytes(PictureFormat format) const {
+  StringSink sink;
+  WriteFile(format, sink);
+  return sink.TakeBytes();
+}
+
+std::string ReplayedSvg(const ProgramState& state) {
+  PictureDocument replay({state.random.clock(), true});
+  for (const DrawStep& step : ReplaySteps(state.pile)) {
+    const GenerateOutcome outcome = replay.Draw(step);
+    if (outcome.result == GenerateOutcome::Result::kRecordError) throw RecordError(outcome.message);
+  }
+  // The description keeps the line "Save" would log for `state`.
+  replay.state().params = state.params;
+  return replay.FileBytes(PictureFormat::kSvg);
+}
+
+}  // namespace curvarium

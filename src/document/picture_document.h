@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/random_source.h"
+#include "document/pile_drawing.h"
+#include "files/image.h"
+#include "files/output_file.h"
+#include "files/picture_format.h"
+#include "files/svg_recorder.h"
+#include "generators/program_state.h"
+#include "params/picture_record.h"
+
+namespace curvarium {
+
+// A picture as every front end draws it, without a window: a program started as the window
+// starts, the generations drawn on its area since it was made or last cleared, and what can be
+// taken from it (pixels, record, files). Each document is independent of every other, so
+// documents may be drawn on different threads at once.
+//
+// The pile (the record of the area) follows the rules of Generate, ClearAreaAndPile and
+// RestoreAreaAndPile (generators/recorded_generation.h): every generation that drew, also one
+// cut short by an arithmetic error, joins it; a refused one does not; Clear empties it.
+class PictureDocument {
+ public:
+  struct Options {
+    // What every reseed reads; a fixed reading makes every reseed give the same seed.
+    TimeOfDayClock clock = SystemTimeOfDay;
+    // Keep an SVG drawing of everything the generators draw from now on, for FileBytes(kSvg).
+    bool record_svg = false;
+  };
+
+  PictureDocument() : PictureDocument(Options{}) {}
+  explicit PictureDocument(Options options);
+  ~PictureDocument();
+  PictureDocument(PictureDocument&&) noexcept;
+  PictureDocument& operator=(PictureDocument&&) noexcept;
+
+  // "Generate!" with the lists' selections and the boxes' texts, after "Get Random Recommended
+  // Parameters" handed out `row` (1 to 38; 0 for none).
+  GenerateOutcome Generate(const GenerationChoice& choice, int row = 0);
+  GenerateOutcome Draw(const DrawStep& step);
+  PileOutcome Draw(std::span<const DrawStep> steps, PileStop stop);
+  // Draws the record's pile again on the area as it stands, stopping at the first generation
+  // that does not end as drawn.
+  PileOutcome Replay(const PictureRecord& record);
+  // "Clear".
+  void Clear();
+
+  // The 401 x 401 area, row-major from the top-left: 0xRRGGBB per pixel, or three bytes (red,
+  // green, blue) per pixel in one contiguous buffer.
+  RgbImage Pixels() const;
+  std::vector<std::uint8_t> RgbBytes() const;
+
+  // The generations on the area since it was made or last cleared, and that record as one
+  // line (empty when there is none).
+  const PictureRecord& Record() const;
+  std::string RecordLine() const;
+
+  // The file of the area in `format`, as the renderer writes it. Without record_svg, the SVG
+  // is made by drawing the pile again while recording.
+  void WriteFile(PictureFormat format, ByteSink& sink) const;
+  std::string FileBytes(PictureFormat format) const;
+
+  ProgramState& state() { return *state_; }
+  const ProgramState& state() const { return *state_; }
+
+ private:
+  std::unique_ptr<ProgramState> state_;
+  std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
+};
+
+// The SVG of the pile on `state`'s area, drawn again from its record on a fresh program with a
+// recorder watching, its description the examples-log line of `state`'s parameters. Raises
+// RecordError when a generation does not replay as recorded.
+std::string ReplayedSvg(const ProgramState& state);
+
+}  // namespace curvarium
