@@ -190,7 +190,7 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   on_click(Button6, &TForm1::Button6Click);
   on_click(Button7, &TForm1::Button7Click);
   connect(ListBox1, &ListBox::Click, this, [this] { Guarded(&TForm1::ListBox1Click); });
-  for (ParameterBox* box : {aaa, bbb, ccc, ddd, mmm, nnn}) {
+  for (ParameterBox* box : Boxes()) {
     // Enter in a box presses "Generate!".
     connect(box, &QLineEdit::returnPressed, Button3, &QPushButton::click);
     connect(box, &ParameterBox::NudgeRequested, this,
@@ -282,12 +282,7 @@ void TForm1::Button4Click() {
   const std::optional<RecommendedPick> pick =
       PickRecommendedSet(ListBox1->ItemIndex(), state_.params, state_.UsageCounts, state_.random);
   if (!pick) return;
-  aaa->ShowText(pick->texts.a);
-  bbb->ShowText(pick->texts.b);
-  ccc->ShowText(pick->texts.c);
-  ddd->ShowText(pick->texts.d);
-  mmm->ShowText(pick->texts.m);
-  nnn->ShowText(pick->texts.n);
+  ShowTexts(pick->texts);
   ListBox2->SetItemIndex(pick->color_scheme);
 }
 
@@ -317,7 +312,13 @@ void TForm1::ListBox1Click() {
 }
 
 EditTexts TForm1::Texts() const {
-  return {aaa->Text(), bbb->Text(), ccc->Text(), ddd->Text(), mmm->Text(), nnn->Text()};
+  EditTexts texts;
+  for (const ParameterBox* box : Boxes()) BoxText(texts, box->field()) = box->Text();
+  return texts;
+}
+
+void TForm1::ShowTexts(const EditTexts& texts) {
+  for (ParameterBox* box : Boxes()) box->ShowText(BoxText(texts, box->field()));
 }
 
 void TForm1::BuildAreaMenu() {

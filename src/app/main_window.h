@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "files/picture_format.h"
 #include "generators/program_state.h"
 #include "generators/recorded_generation.h"
+#include "params/box_texts.h"
 #include "params/read_parameters.h"
 
 class QAction;
@@ -173,6 +175,11 @@ class TForm1 : public QWidget, public DriverView {
   void ReplayArmedRecord();
   // "Clear", then "Generate!": what a nudge draws.
   void RedrawNudged();
+  std::array<ParameterBox*, kBoxFields.size()> Boxes() const {
+    return {aaa, bbb, ccc, ddd, mmm, nnn};
+  }
+  // Puts texts the program made into the six boxes.
+  void ShowTexts(const EditTexts& texts);
 
   ProgramState& state_;
   MessageBoxes& messages_;

@@ -94,12 +94,7 @@ void TForm1::ShowParameters(std::string_view text, const std::string& source) {
   if (last.color_scheme >= 0 && last.color_scheme < ListBox2->count()) {
     ListBox2->SetItemIndex(last.color_scheme);
   }
-  aaa->ShowText(last.texts.a);
-  bbb->ShowText(last.texts.b);
-  ccc->ShowText(last.texts.c);
-  ddd->ShowText(last.texts.d);
-  mmm->ShowText(last.texts.m);
-  nnn->ShowText(last.texts.n);
+  ShowTexts(last.texts);
   armed_record_.reset();
   if (found->exact) armed_record_ = std::move(found->record);
 }

@@ -7,6 +7,7 @@
 #include "cli/frame_names.h"
 #include "cli/render.h"
 #include "files/picture_format.h"
+#include "params/box_texts.h"
 #include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
@@ -100,7 +101,7 @@ class Parser {
         if (parsed.sweep) {
           for (const ParameterSweep& earlier : command.sweep.sweeps) {
             if (earlier.box == parsed.sweep->box && error_.empty()) {
-              error_ = std::string("--sweep of ") + SweptBoxName(earlier.box) + " given twice";
+              error_ = "--sweep of " + std::string(FieldOf(earlier.box).name) + " given twice";
             }
           }
           command.sweep.sweeps.push_back(*parsed.sweep);
@@ -246,8 +247,7 @@ class Parser {
 
   // The options that say what to draw; after --from they override the source.
   static bool IsPictureOption(const std::string& name) {
-    return name == "-a" || name == "-b" || name == "-c" || name == "-d" || name == "-M" ||
-           name == "-N" || name == "--type" || name == "--scheme" || name == "--row" ||
+    return BoxOption(name) || name == "--type" || name == "--scheme" || name == "--row" ||
            name == "--start-seed";
   }
 
@@ -259,11 +259,11 @@ class Parser {
     PictureRequest& picture = command.picture;
     PictureOverrides& overrides = command.overrides;
     const std::string value = Value(name, attached);
-    if (std::string* box = EditBox(picture.texts, name)) {
+    if (const std::optional<ParameterField> field = BoxOption(name)) {
       if (overriding) {
-        *OverriddenBox(overrides, name) = value;
+        BoxText(overrides, *field) = value;
       } else {
-        *box = value;
+        BoxText(picture.texts, *field) = value;
       }
     } else if (name == "--type") {
       const auto type = FindPictureType(value);
@@ -288,16 +288,13 @@ class Parser {
       if (row && *row >= 1 && *row <= kRecommendedRowCount) {
         const PictureRequest shown = RequestForRow(*row);
         if (overriding) {
-          const EditTexts& texts = shown.texts;
-          overrides = {shown.picture_type,
-                       shown.color_scheme,
-                       texts.a,
-                       texts.b,
-                       texts.c,
-                       texts.d,
-                       texts.m,
-                       texts.n,
-                       shown.row};
+          overrides = PictureOverrides{};
+          overrides.picture_type = shown.picture_type;
+          overrides.color_scheme = shown.color_scheme;
+          for (const BoxField& box : kBoxFields) {
+            BoxText(overrides, box.field) = BoxText(shown.texts, box.field);
+          }
+          overrides.row = shown.row;
         } else {
           picture = shown;
         }
@@ -312,24 +309,10 @@ class Parser {
     }
   }
 
-  static std::optional<std::string>* OverriddenBox(PictureOverrides& overrides,
-                                                   const std::string& name) {
-    if (name == "-a") return &overrides.a;
-    if (name == "-b") return &overrides.b;
-    if (name == "-c") return &overrides.c;
-    if (name == "-d") return &overrides.d;
-    if (name == "-M") return &overrides.m;
-    return &overrides.n;
-  }
-
-  static std::string* EditBox(EditTexts& texts, const std::string& name) {
-    if (name == "-a") return &texts.a;
-    if (name == "-b") return &texts.b;
-    if (name == "-c") return &texts.c;
-    if (name == "-d") return &texts.d;
-    if (name == "-M") return &texts.m;
-    if (name == "-N") return &texts.n;
-    return nullptr;
+  // -a to -N, one per box.
+  static std::optional<ParameterField> BoxOption(std::string_view name) {
+    if (!name.starts_with('-') || name.starts_with("--")) return std::nullopt;
+    return FindBoxField(name.substr(1));
   }
 
   // The option's value: after "=" for a long option, otherwise the next argument whatever it

@@ -44,12 +44,9 @@ std::vector<DrawStep> PlanPicture(const CommandLine& command, const LoadedSource
     last.recorded_reseeds = false;
   }
   if (overrides.color_scheme) generation.color_scheme = *overrides.color_scheme;
-  Override(generation.texts.a, overrides.a);
-  Override(generation.texts.b, overrides.b);
-  Override(generation.texts.c, overrides.c);
-  Override(generation.texts.d, overrides.d);
-  Override(generation.texts.m, overrides.m);
-  Override(generation.texts.n, overrides.n);
+  for (const BoxField& box : kBoxFields) {
+    Override(BoxText(generation.texts, box.field), BoxText(overrides, box.field));
+  }
   last.row = overrides.row;
   if (command.start_seed) {
     if (last.replay) {

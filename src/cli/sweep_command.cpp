@@ -47,7 +47,7 @@ class Frames {
     const char* separator = "";
     for (const ParameterSweep& sweep : command_.sweep.sweeps) {
       label += separator;
-      label += SweptBoxName(sweep.box);
+      label += FieldOf(sweep.box).name;
       label += "=" + SweptText(sweep, frame, count());
       separator = ", ";
     }

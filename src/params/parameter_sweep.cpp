@@ -18,16 +18,6 @@ constexpr int kMostSignificantDigits = 21;
 constexpr int kLowestPlainExponent = -5;
 constexpr int kHighestPlainExponent = 14;
 
-std::optional<SweptBox> FindSweptBox(std::string_view name) {
-  if (name == "a") return SweptBox::kA;
-  if (name == "b") return SweptBox::kB;
-  if (name == "c") return SweptBox::kC;
-  if (name == "d") return SweptBox::kD;
-  if (name == "M") return SweptBox::kM;
-  if (name == "N") return SweptBox::kN;
-  return std::nullopt;
-}
-
 // A real end of the range as its box would store it; nothing when the text is not a number or
 // lies beyond the 6-byte real.
 std::optional<long double> ReadRealEnd(std::string_view text) {
@@ -44,24 +34,6 @@ std::optional<long double> ReadIntegerEnd(std::string_view text) {
   const IntegerConversion converted = ConvertInteger(text);
   if (converted.error_position != 0) return std::nullopt;
   return converted.value;
-}
-
-std::string* BoxText(EditTexts& texts, SweptBox box) {
-  switch (box) {
-    case SweptBox::kA:
-      return &texts.a;
-    case SweptBox::kB:
-      return &texts.b;
-    case SweptBox::kC:
-      return &texts.c;
-    case SweptBox::kD:
-      return &texts.d;
-    case SweptBox::kM:
-      return &texts.m;
-    case SweptBox::kN:
-      return &texts.n;
-  }
-  return &texts.a;
 }
 
 // Whether the parameter reading stores `text` as exactly `value`.
@@ -84,14 +56,14 @@ ParsedSweep ParseSweep(std::string_view text) {
     return {std::nullopt, "bad sweep " + quoted + ": give NAME=FROM:TO"};
   }
   const std::string_view name = text.substr(0, equals);
-  const std::optional<SweptBox> box = FindSweptBox(name);
+  const std::optional<ParameterField> box = FindBoxField(name);
   if (!box) {
     return {std::nullopt, "unknown sweep parameter '" + std::string(name) + "' in " + quoted +
                               ": give a, b, c, d, M or N"};
   }
   const std::string_view range = text.substr(equals + 1);
   const std::size_t colon = range.find(':');
-  const bool integer = *box == SweptBox::kN;
+  const bool integer = FieldOf(*box).integer;
   const auto read_end = integer ? ReadIntegerEnd : ReadRealEnd;
   std::optional<long double> from;
   std::optional<long double> to;
@@ -104,11 +76,6 @@ ParsedSweep ParseSweep(std::string_view text) {
                               (integer ? "whole numbers" : "numbers a box can hold")};
   }
   return {ParameterSweep{*box, *from, *to}, ""};
-}
-
-char SweptBoxName(SweptBox box) {
-  constexpr char kNames[] = {'a', 'b', 'c', 'd', 'M', 'N'};
-  return kNames[static_cast<int>(box)];
 }
 
 Real6 SweptReal(long double from, long double to, int frame, int frames) {
@@ -153,7 +120,7 @@ std::string ExactRealText(Real6 value) {
 }
 
 std::string SweptText(const ParameterSweep& sweep, int frame, int frames) {
-  if (sweep.box == SweptBox::kN) {
+  if (FieldOf(sweep.box).integer) {
     return std::to_string(SweptInteger(static_cast<std::int32_t>(sweep.from),
                                        static_cast<std::int32_t>(sweep.to), frame, frames));
   }
@@ -163,7 +130,7 @@ std::string SweptText(const ParameterSweep& sweep, int frame, int frames) {
 EditTexts FrameTexts(EditTexts texts, std::span<const ParameterSweep> sweeps, int frame,
                      int frames) {
   for (const ParameterSweep& sweep : sweeps) {
-    *BoxText(texts, sweep.box) = SweptText(sweep, frame, frames);
+    BoxText(texts, sweep.box) = SweptText(sweep, frame, frames);
   }
   return texts;
 }

@@ -8,18 +8,15 @@
 #include <string_view>
 
 #include "core/real6.h"
-#include "params/read_parameters.h"
+#include "params/box_texts.h"
 
 namespace curvarium {
-
-// The boxes a sweep can run through, by the letter the window shows beside them.
-enum class SweptBox { kA, kB, kC, kD, kM, kN };
 
 // One parameter running linearly from `from` to `to` over the frames of a family of pictures.
 // The ends are the values the boxes would store for the typed texts: 6-byte reals for a to M,
 // 32-bit integers for N.
 struct ParameterSweep {
-  SweptBox box = SweptBox::kA;
+  ParameterField box = ParameterField::kA;
   long double from = 0.0L;
   long double to = 0.0L;
 };
@@ -32,9 +29,6 @@ struct ParsedSweep {
 // "NAME=FROM:TO" with NAME one of a, b, c, d, M, N and FROM, TO numbers as the boxes read them
 // (whole numbers for N).
 ParsedSweep ParseSweep(std::string_view text);
-
-// The box letter as the window shows it.
-char SweptBoxName(SweptBox box);
 
 // The 6-byte real of frame `frame` (0 to frames - 1): from + (to - from) * frame / (frames - 1)
 // in 80-bit arithmetic, stored; the first frame is exactly `from`, the last exactly `to`.

@@ -28,25 +28,6 @@ constexpr std::size_t kKeyCount = 11;
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "type", "scheme", "a", "b", "c", "d", "M", "N", "start-seed", "pen", "reseeds"};
 
-std::string* BoxText(EditTexts& texts, Key key) {
-  switch (key) {
-    case Key::kA:
-      return &texts.a;
-    case Key::kB:
-      return &texts.b;
-    case Key::kC:
-      return &texts.c;
-    case Key::kD:
-      return &texts.d;
-    case Key::kM:
-      return &texts.m;
-    case Key::kN:
-      return &texts.n;
-    default:
-      return nullptr;
-  }
-}
-
 bool IsPrintable(unsigned char byte) {
   return byte >= 0x20 && byte <= 0x7E;
 }
@@ -95,19 +76,16 @@ void WriteGeneration(const GenerationRecord& generation, std::string& line) {
       "type=" + CommandName(kPictureTypeNames[static_cast<std::size_t>(generation.picture_type)]);
   line += " scheme=" +
           CommandName(kColourSchemeNames[static_cast<std::size_t>(generation.color_scheme)]);
-  const EditTexts& texts = generation.texts;
-  const std::pair<const char*, const std::string*> boxes[] = {{"a", &texts.a}, {"b", &texts.b},
-                                                              {"c", &texts.c}, {"d", &texts.d},
-                                                              {"M", &texts.m}, {"N", &texts.n}};
-  for (const auto& [name, text] : boxes) {
-    if (text->size() > kMaxBoxTextLength) {
-      throw RecordError(std::string("the text of ") + name + " is longer than " +
+  for (const BoxField& box : kBoxFields) {
+    const std::string& text = BoxText(generation.texts, box.field);
+    if (text.size() > kMaxBoxTextLength) {
+      throw RecordError("the text of " + std::string(box.name) + " is longer than " +
                         std::to_string(kMaxBoxTextLength) + " characters");
     }
     line += ' ';
-    line += name;
+    line += box.name;
     line += '=';
-    line += QuotedText(*text);
+    line += QuotedText(text);
   }
   line += " start-seed=" + std::to_string(generation.start_seed);
   line += " pen=" + std::to_string(generation.pen_x) + "," + std::to_string(generation.pen_y);
@@ -238,8 +216,8 @@ class RecordReader {
 
   void ReadValue(Key key, std::string_view name, GenerationRecord& generation) {
     const std::size_t start = next_;
-    if (std::string* text = BoxText(generation.texts, key)) {
-      *text = ReadQuoted(name);
+    if (const std::optional<ParameterField> field = FindBoxField(name)) {
+      BoxText(generation.texts, *field) = ReadQuoted(name);
       return;
     }
     const std::string_view value = Word();

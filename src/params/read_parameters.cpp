@@ -130,66 +130,13 @@ std::span<const FieldRule> RulesFor(std::int32_t picture_type) {
   }
 }
 
-const char* HeaderText(Field field) {
-  switch (field) {
-    case Field::kA:
-      return "Error in parameter \"a\" at position: ";
-    case Field::kB:
-      return "Error in parameter \"b\" at position: ";
-    case Field::kC:
-      return "Error in parameter \"c\" at position: ";
-    case Field::kD:
-      return "Error in parameter \"d\" at position: ";
-    case Field::kM:
-      return "Error in parameter \"M\" at position: ";
-    case Field::kN:
-      break;
-  }
-  return "Error in parameter \"N\" at position: ";
-}
-
-const std::string& BoxText(const EditTexts& texts, Field field) {
-  switch (field) {
-    case Field::kA:
-      return texts.a;
-    case Field::kB:
-      return texts.b;
-    case Field::kC:
-      return texts.c;
-    case Field::kD:
-      return texts.d;
-    case Field::kM:
-      return texts.m;
-    case Field::kN:
-      break;
-  }
-  return texts.n;
-}
-
-Real6& RealField(ParameterSet& params, Field field) {
-  switch (field) {
-    case Field::kA:
-      return params.ParamA;
-    case Field::kB:
-      return params.ParamB;
-    case Field::kC:
-      return params.ParamC;
-    case Field::kD:
-      return params.ParamD;
-    case Field::kM:
-    case Field::kN:
-      break;
-  }
-  return params.ParamM;
-}
-
 constexpr char kLineBreak = '\r';
 constexpr const char* kClosingText = "Please be sure and try again...";
 
 }  // namespace
 
 bool TakesWholeNumbers(std::int32_t picture_type, ParameterField field) {
-  if (field == Field::kN) return true;
+  if (FieldOf(field).integer) return true;
   for (const FieldRule& rule : RulesFor(picture_type)) {
     if (rule.field == field) return rule.whole;
   }
@@ -201,18 +148,20 @@ ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
   std::string message;
   params.PictureType = selected_type;
   for (const FieldRule& rule : RulesFor(selected_type)) {
+    const BoxField& box = FieldOf(rule.field);
+    const std::string& text = BoxText(texts, rule.field);
     std::size_t error_position;
     long double stored;
-    if (rule.field == Field::kN) {
+    if (box.integer) {
       if (rule.zeroed) params.ParamN = 0;
-      const IntegerConversion converted = ConvertInteger(BoxText(texts, rule.field));
+      const IntegerConversion converted = ConvertInteger(text);
       params.ParamN = converted.value;
       error_position = converted.error_position;
       stored = params.ParamN;
     } else {
-      Real6& field = RealField(params, rule.field);
+      Real6& field = params.*box.real;
       if (rule.zeroed) field = Real6();
-      const RealConversion converted = ConvertReal(BoxText(texts, rule.field));
+      const RealConversion converted = ConvertReal(text);
       // Raises "Floating point overflow" for a magnitude beyond the 6-byte range, leaving the
       // field as it was just before.
       field = Real6(converted.value);
@@ -220,7 +169,9 @@ ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
       stored = field;
     }
     if (error_position != 0 || !rule.accepts(stored)) {
-      message += HeaderText(rule.field);
+      message += "Error in parameter \"";
+      message += box.name;
+      message += "\" at position: ";
       message += std::to_string(error_position);
       message += kLineBreak;
       message += rule.rule_text;

@@ -5,21 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "params/box_texts.h"
 #include "params/parameter_set.h"
 
 namespace curvarium {
-
-// The six edit-box texts, as the boxes hold them; the window's initial texts by default.
-struct EditTexts {
-  std::string a = "1.0";
-  std::string b = "1.0";
-  std::string c = "1.0";
-  std::string d = "1.0";
-  std::string m = "1.0";
-  std::string n = "2000";
-
-  bool operator==(const EditTexts&) const = default;
-};
 
 struct ReadOutcome {
   bool accepted = false;
@@ -27,9 +16,6 @@ struct ReadOutcome {
   // separated by a lone carriage return (code 13).
   std::string warning;
 };
-
-// The six parameter fields, one per box.
-enum class ParameterField { kA, kB, kC, kD, kM, kN };
 
 // Whether the picture type accepts nothing but whole numbers in the field: N always, and the
 // real fields that must hold integers, such as the two corner counts of Corners.

@@ -132,8 +132,8 @@ TEST(CommandLineTest, SweepsBatchesAndWorkers) {
   const CommandLine& sweep = *parsed.command;
   EXPECT_EQ(sweep.action, CommandLine::Action::kSweep);
   ASSERT_EQ(sweep.sweep.sweeps.size(), 2u);
-  EXPECT_EQ(sweep.sweep.sweeps[0].box, SweptBox::kC);
-  EXPECT_EQ(sweep.sweep.sweeps[1].box, SweptBox::kN);
+  EXPECT_EQ(sweep.sweep.sweeps[0].box, ParameterField::kC);
+  EXPECT_EQ(sweep.sweep.sweeps[1].box, ParameterField::kN);
   EXPECT_EQ(sweep.sweep.sweeps[1].to, 20.0L);
   EXPECT_EQ(sweep.sweep.frames, 60);
   EXPECT_EQ(sweep.sweep.delay_ms, 40);

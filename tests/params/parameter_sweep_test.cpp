@@ -112,7 +112,7 @@ TEST(ParameterSweepTest, EveryFrameTextReadsBackToItsInterpolatedReal) {
   for (const Case& c : cases) {
     const long double from = Real6(c.from);
     const long double to = Real6(c.to);
-    const ParameterSweep sweep{SweptBox::kC, from, to};
+    const ParameterSweep sweep{ParameterField::kC, from, to};
     long double previous = from;
     for (int frame = 0; frame < c.frames; ++frame) {
       const long double value = SweptReal(from, to, frame, c.frames);
@@ -153,7 +153,8 @@ TEST(ParameterSweepTest, RefusesWhatIsNotANameAndTwoNumbers) {
 }
 
 TEST(ParameterSweepTest, FrameTextsReplaceOnlyTheSweptBoxes) {
-  const ParameterSweep sweeps[] = {{SweptBox::kB, 2.0L, 4.0L}, {SweptBox::kN, 10.0L, 20.0L}};
+  const ParameterSweep sweeps[] = {{ParameterField::kB, 2.0L, 4.0L},
+                                   {ParameterField::kN, 10.0L, 20.0L}};
   EditTexts texts;
   texts.a = " 42";
   const EditTexts frame = FrameTexts(texts, sweeps, 1, 3);
