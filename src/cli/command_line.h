@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/picture_overrides.h"
 #include "drawing/colour_schemes.h"
 #include "files/picture_format.h"
 #include "params/parameter_sweep.h"
@@ -22,15 +23,6 @@ struct PictureRequest {
   // The last --row (1 to 38), 0 for none. Its values go into the parameter set as the
   // recommended pick puts them there, before the texts are read.
   int row = 0;
-};
-
-// What the options after --from set; each replaces what the source says for its last
-// generation.
-struct PictureOverrides {
-  std::optional<std::int32_t> picture_type;
-  std::optional<std::int32_t> color_scheme;
-  std::optional<std::string> a, b, c, d, m, n;
-  int row = 0;  // --row R: its type, scheme and texts, and its values in the parameter set
 };
 
 inline constexpr int kMostFrames = 10000;

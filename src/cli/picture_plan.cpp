@@ -3,58 +3,23 @@
 
 namespace curvarium {
 
-namespace {
-
-void Override(std::string& text, const std::optional<std::string>& given) {
-  if (given) text = *given;
-}
-
-}  // namespace
-
 std::vector<DrawStep> PlanPicture(const CommandLine& command, const LoadedSource* source) {
-  std::vector<DrawStep> plan;
   if (source == nullptr) {
     const PictureRequest& picture = command.picture;
-    DrawStep only;
-    only.generation.picture_type = picture.picture_type.value_or(-1);
-    only.generation.color_scheme = picture.color_scheme;
-    only.generation.texts = picture.texts;
+    DrawStep only = GenerateStep(
+        {picture.picture_type.value_or(-1), picture.color_scheme, picture.texts}, picture.row);
     only.start_seed = command.start_seed;
-    only.row = picture.row;
-    plan.push_back(std::move(only));
-    return plan;
+    return {only};
   }
 
+  std::vector<DrawStep> plan;
   if (const auto* record = std::get_if<PictureRecord>(&source->source)) {
     plan = ReplaySteps(*record, !command.seed);
   } else {
     const LoggedExample& example = std::get<LoggedExample>(source->source);
-    DrawStep logged;
-    logged.generation.picture_type = example.picture_type;
-    logged.generation.color_scheme = example.color_scheme;
-    logged.generation.texts = example.texts;
-    plan.push_back(std::move(logged));
+    plan = {GenerateStep({example.picture_type, example.color_scheme, example.texts})};
   }
-
-  DrawStep& last = plan.back();
-  const PictureOverrides& overrides = command.overrides;
-  GenerationRecord& generation = last.generation;
-  if (overrides.picture_type && *overrides.picture_type != generation.picture_type) {
-    generation.picture_type = *overrides.picture_type;
-    last.recorded_reseeds = false;
-  }
-  if (overrides.color_scheme) generation.color_scheme = *overrides.color_scheme;
-  for (const BoxField& box : kBoxFields) {
-    Override(BoxText(generation.texts, box.field), BoxText(overrides, box.field));
-  }
-  last.row = overrides.row;
-  if (command.start_seed) {
-    if (last.replay) {
-      generation.start_seed = *command.start_seed;
-    } else {
-      last.start_seed = command.start_seed;
-    }
-  }
+  OverrideLastStep(plan, command.overrides, command.start_seed);
   return plan;
 }
 

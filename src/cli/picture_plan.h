@@ -7,7 +7,7 @@
 
 #include "cli/command_line.h"
 #include "cli/from_source.h"
-#include "document/pile_drawing.h"
+#include "document/picture_overrides.h"
 
 namespace curvarium {
 
