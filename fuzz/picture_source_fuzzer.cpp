@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Feeds arbitrary bytes to everything that reads how a picture was made: the source reader
-// (PNG text chunks, SVG metadata, record files, examples-log lines), the record reader on its
-// own and the reader of one line of an examples log. Each either refuses with its own error or
-// gives something that holds what must hold; a record that is read writes back to a line that
-// reads to the same record. Any violation aborts, which the fuzzer records as a crash input.
+// Feeds arbitrary bytes to everything that reads how a picture was made: the source reader under
+// each front end's policy (PNG text chunks, SVG metadata, record files, examples-log lines), the
+// record reader on its own and the reader of one line of an examples log. Each either refuses with
+// its own error or gives something that holds what must hold; a record that is read writes back to
+// a line that reads to the same record. Any violation aborts, which the fuzzer records as a crash
+// input.
 
 #include <cstdint>
 #include <cstdio>
@@ -36,8 +37,9 @@ void CheckRecord(const PictureRecord& record) {
       Fail("a type or scheme outside the lists was read");
     }
     if (generation.reseeds.size() > kMaxReseedsPerGeneration) Fail("too many reseeds were read");
-    for (const std::string* text : {&generation.texts.a, &generation.texts.b, &generation.texts.c,
-                                    &generation.texts.d, &generation.texts.m, &generation.texts.n}) {
+    for (const std::string* text :
+         {&generation.texts.a, &generation.texts.b, &generation.texts.c, &generation.texts.d,
+          &generation.texts.m, &generation.texts.n}) {
       if (text->size() > kMaxBoxTextLength) Fail("an over-long text was read");
     }
   }
@@ -73,14 +75,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace curvarium;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  try {
-    const PictureSource source = ReadPictureSource(bytes);
-    if (const auto* record = std::get_if<PictureRecord>(&source)) {
-      CheckRecord(*record);
-    } else {
-      CheckLoggedExample(std::get<LoggedExample>(source));
+  const SourcePolicy policies[] = {{SourcePolicy::Kind::kWholeSource},
+                                   {SourcePolicy::Kind::kLastLine},
+                                   {SourcePolicy::Kind::kBatchLine},
+                                   SourcePolicy::LogLine(1 + size % 3)};
+  for (const SourcePolicy policy : policies) {
+    try {
+      const PictureSource source = ReadPictureSource(bytes, policy);
+      if (const auto* record = std::get_if<PictureRecord>(&source)) {
+        CheckRecord(*record);
+      } else {
+        CheckLoggedExample(std::get<LoggedExample>(source));
+      }
+    } catch (const SourceError&) {
     }
-  } catch (const SourceError&) {
   }
 
   try {
@@ -89,9 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (const auto example = ReadExampleLogLine(bytes)) CheckLoggedExample(*example);
-  try {
-    CheckLoggedExample(ReadExampleLogLineOf(bytes, 1 + size % 3));
-  } catch (const SourceError&) {
-  }
   return 0;
 }

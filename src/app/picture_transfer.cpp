@@ -18,7 +18,6 @@
 #include "core/errors.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
-#include "files/found_parameters.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
 #include "files/picture_writer.h"
@@ -28,8 +27,6 @@ namespace curvarium {
 namespace {
 
 constexpr char kLineBreak = '\r';
-// A dropped file is read this far: a picture file, a record or a long log fit many times.
-constexpr qint64 kMaxDroppedFileSize = qint64{64} << 20;
 
 std::string ByteText(const QString& text) {
   // Characters beyond one byte cannot stand in a record; they become "?" and fail to read.
@@ -110,11 +107,8 @@ void TForm1::ShowParametersOfFile(const QString& path) {
     messages_.Error("cannot read " + name + ": " + file.errorString().toStdString());
     return;
   }
-  const QByteArray bytes = file.read(kMaxDroppedFileSize + 1);
-  if (bytes.size() > kMaxDroppedFileSize) {
-    messages_.Information(name + " holds no Curvarium parameters");
-    return;
-  }
+  // One byte beyond the limit is read, so that the reader refuses the file as too large.
+  const QByteArray bytes = file.read(static_cast<qint64>(kMaxSourceSize) + 1);
   ShowParameters(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
 }
 

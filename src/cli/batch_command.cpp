@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "cli/ordered_work.h"
@@ -20,8 +21,7 @@
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
-#include "params/example_log.h"
-#include "params/picture_record.h"
+#include "files/picture_source.h"
 
 namespace curvarium {
 
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 
 // Pictures finished ahead of the one being written, per worker.
 constexpr int kPicturesAheadPerWorker = 2;
-
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
 
 // Blank lines and comments draw nothing.
 bool IsSkipped(std::string_view line) {
@@ -84,23 +79,21 @@ class LineDrawer {
   LineDrawer(PictureFormat format, std::uint32_t seed) : format_(format), seed_(seed) {}
 
   LineResult Draw(std::string_view line) const {
-    line = WithoutLineEnd(line);
     if (IsSkipped(line)) return {};
+    PictureSource source;
     try {
-      if (line.starts_with(kRecordTag)) {
-        return DrawSteps(ReplaySteps(ReadRecordLine(line)));
-      }
-    } catch (const RecordError& error) {
+      source = ReadPictureSource(line, {SourcePolicy::Kind::kBatchLine});
+    } catch (const SourceError& error) {
       return {LineResult::Kind::kNotPicture, error.what(), ""};
     }
-    if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
-      LineResult result =
-          DrawSteps({GenerateStep({example->picture_type, example->color_scheme, example->texts})});
-      result.from_log = true;
-      return result;
+    if (const auto* record = std::get_if<PictureRecord>(&source)) {
+      return DrawSteps(ReplaySteps(*record));
     }
-    return {LineResult::Kind::kNotPicture, "neither a Curvarium record nor an examples.txt line",
-            ""};
+    const LoggedExample& example = std::get<LoggedExample>(source);
+    LineResult result =
+        DrawSteps({GenerateStep({example.picture_type, example.color_scheme, example.texts})});
+    result.from_log = true;
+    return result;
   }
 
  private:

@@ -10,27 +10,23 @@
 #include <optional>
 #include <string_view>
 
-#include "params/picture_names.h"
-
 namespace curvarium {
 
 namespace {
 
-// All bytes of the open descriptor, at most kMaxSourceSize of them; nothing (errno set) on a
-// read error.
-std::optional<std::string> ReadAll(int fd, const std::string& name) {
+// The bytes of the open descriptor, stopping one byte beyond kMaxSourceSize, which the source
+// reader refuses; nothing (errno set) on a read error.
+std::optional<std::string> ReadAll(int fd) {
   std::string bytes;
   char buffer[1 << 16];
-  while (true) {
+  while (bytes.size() <= kMaxSourceSize) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) return bytes;
+    if (got == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(got));
-    if (bytes.size() > kMaxSourceSize) {
-      throw SourceError(name + ": too large for a Curvarium picture or record");
-    }
   }
+  return bytes;
 }
 
 [[noreturn]] void ThrowSystemError(const std::string& name, int error_number) {
@@ -46,13 +42,7 @@ std::optional<std::string> ReadFile(const std::string& path, const std::string& 
     if (errno == ENOENT) return std::nullopt;
     ThrowSystemError(name, errno);
   }
-  std::optional<std::string> bytes;
-  try {
-    bytes = ReadAll(fd, name);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
+  const std::optional<std::string> bytes = ReadAll(fd);
   const int error_number = errno;
   ::close(fd);
   if (!bytes) ThrowSystemError(name, error_number);
@@ -70,27 +60,11 @@ std::optional<std::pair<std::string, std::size_t>> LogLineName(const std::string
   return std::pair{name.substr(0, colon), number};
 }
 
-// A logged line names a type and scheme of the lists, or it cannot be drawn.
-LoggedExample Drawable(LoggedExample example) {
-  if (example.picture_type < 0 || example.picture_type >= kPictureTypeCount) {
-    throw SourceError("picture type " + std::to_string(example.picture_type) +
-                      " is not one of 0 to 8");
-  }
-  if (example.color_scheme < 0 ||
-      example.color_scheme >= static_cast<std::int32_t>(kColourSchemeNames.size())) {
-    throw SourceError("colour scheme " + std::to_string(example.color_scheme) +
-                      " is not one of 0 to 6");
-  }
-  return example;
-}
-
-LoadedSource Interpreted(const std::string& bytes, const std::string& name) {
+LoadedSource Interpreted(const std::string& bytes, const std::string& name, SourcePolicy policy) {
   try {
-    PictureSource source = ReadPictureSource(bytes);
-    if (const auto* example = std::get_if<LoggedExample>(&source)) {
-      return {Drawable(*example), true};
-    }
-    return {std::move(source), false};
+    PictureSource source = ReadPictureSource(bytes, policy);
+    const bool from_log = std::holds_alternative<LoggedExample>(source);
+    return {std::move(source), from_log};
   } catch (const SourceError& error) {
     throw SourceError(name + ": " + error.what());
   }
@@ -101,21 +75,17 @@ LoadedSource Interpreted(const std::string& bytes, const std::string& name) {
 LoadedSource LoadSource(const std::string& name) {
   if (name == "-") {
     const std::string shown = "standard input";
-    const std::optional<std::string> bytes = ReadAll(STDIN_FILENO, shown);
+    const std::optional<std::string> bytes = ReadAll(STDIN_FILENO);
     if (!bytes) ThrowSystemError(shown, errno);
-    return Interpreted(*bytes, shown);
+    return Interpreted(*bytes, shown, {});
   }
   if (const std::optional<std::string> bytes = ReadFile(name, name)) {
-    return Interpreted(*bytes, name);
+    return Interpreted(*bytes, name, {});
   }
   if (const auto log_line = LogLineName(name)) {
     const auto& [file, number] = *log_line;
     if (const std::optional<std::string> bytes = ReadFile(file, file)) {
-      try {
-        return {Drawable(ReadExampleLogLineOf(*bytes, number)), true};
-      } catch (const SourceError& error) {
-        throw SourceError(name + ": " + error.what());
-      }
+      return Interpreted(*bytes, name, SourcePolicy::LogLine(number));
     }
   }
   ThrowSystemError(name, ENOENT);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "drawing/drawing_area.h"
-#include "files/picture_source.h"
+#include "files/svg_record.h"
 
 namespace curvarium {
 

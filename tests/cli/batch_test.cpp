@@ -101,6 +101,26 @@ TEST(BatchTest, EveryLineToItsOwnFileAndTheFailuresListedAtTheEnd) {
   }
 }
 
+// A logged line is checked as --from checks it: one whose type or scheme the lists do not hold
+// is refused with its number, and the lines after it are still drawn.
+TEST(BatchTest, LoggedLinesOutsideTheListsAreRefusedOneByOne) {
+  ScratchDirectory directory;
+  WriteBytes(directory / "batch.txt",
+             "(4, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,1),\n"
+             "(9, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,1),\n"
+             "(4, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,99),\n" +
+                 RecordLine(kEpicycloid, kSchemeInOrder, kEpicycloidTexts) + "\n");
+  const ProcessResult result =
+      RunRender({"--batch", "batch.txt", "--seed", "1", "-o", "out"}, directory.path());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            "curvarium-render: batch.txt:2: picture type 9 is not one of 0 to 8\n"
+            "curvarium-render: batch.txt:3: colour scheme 99 is not one of 0 to 6\n"
+            "curvarium-render: note: 1 line was an examples.txt line, which keeps six decimals "
+            "and no seed: the pictures may differ from the ones saved\n");
+  EXPECT_EQ(FileNames(directory / "out"), (std::vector<std::string>{"0001.png", "0004.png"}));
+}
+
 TEST(BatchTest, SameFilesForEveryNumberOfWorkers) {
   ScratchDirectory directory;
   std::string batch;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "files/found_parameters.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "files/picture_source.h"
 #include "files/png_file.h"
@@ -92,6 +91,25 @@ TEST(FindParametersTest, PicturesGiveTheirRecordOrTheirLogLine) {
   EXPECT_THROW(FindParameters(png.substr(0, 100)), SourceError);
   EXPECT_THROW(FindParameters(EncodePng(image, {{kPngRecordKey, "curvarium-record/1 type="}})),
                SourceError);
+}
+
+// The window draws what it fills in as the renderer draws it: a logged line whose type or scheme
+// the lists do not hold is refused with the renderer's reason.
+TEST(FindParametersTest, LogLineOutsideTheListsIsRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"(9, 13.000000, 12.000000,  2.000000, 21.000000,  0.000001,      13,1),",
+       "picture type 9 is not one of 0 to 8"},
+      {"(6, 13.000000, 12.000000,  2.000000, 21.000000,  0.000001,      13,99),",
+       "colour scheme 99 is not one of 0 to 6"},
+  };
+  for (const auto& [line, reason] : cases) {
+    try {
+      FindParameters(line + "\r\n");
+      ADD_FAILURE() << line;
+    } catch (const SourceError& error) {
+      EXPECT_EQ(error.what(), reason);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/svg_record.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace curvarium {
+
+namespace {
+
+constexpr char kNamespaceSeparator = '|';
+constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
+constexpr std::string_view kRecordId = "curvarium-record";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kXmlBlanks = " \t\r\n";
+// The parser takes its input in pieces of this size, as its length is an int.
+constexpr std::size_t kPieceSize = 1 << 20;
+
+constexpr const char* kMalformedMetadataText = "malformed SVG metadata";
+
+// An element of the SVG namespace, or of none, as a hand-written SVG may leave it out.
+bool IsSvgElement(std::string_view name, std::string_view local) {
+  if (name == local) return true;
+  return name.size() == kSvgNamespace.size() + 1 + local.size() &&
+         name.starts_with(kSvgNamespace) && name[kSvgNamespace.size()] == kNamespaceSeparator &&
+         name.ends_with(local);
+}
+
+bool HasRecordId(const XML_Char** attributes) {
+  for (; attributes[0] != nullptr; attributes += 2) {
+    if (std::string_view(attributes[0]) == "id" && std::string_view(attributes[1]) == kRecordId) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Follows the elements as the parser reports them and keeps the record element's text.
+class RecordSearch {
+ public:
+  explicit RecordSearch(XML_Parser parser) : parser_(parser) {
+    XML_SetUserData(parser, this);
+    XML_SetElementHandler(parser, &RecordSearch::OnStart, &RecordSearch::OnEnd);
+    XML_SetCharacterDataHandler(parser, &RecordSearch::OnText);
+    XML_SetEntityDeclHandler(parser, &RecordSearch::OnEntityDeclaration);
+    XML_SetSkippedEntityHandler(parser, &RecordSearch::OnSkippedEntity);
+  }
+
+  bool inside_record() const { return place_ == Place::kInside; }
+  bool found() const { return place_ == Place::kAfter; }
+  const std::string& text() const { return text_; }
+  // Why a handler stopped the parser, or empty.
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  enum class Place { kBefore, kInside, kAfter };
+
+  static RecordSearch& Of(void* data) { return *static_cast<RecordSearch*>(data); }
+
+  static void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
+    RecordSearch& search = Of(data);
+    ++search.depth_;
+    if (search.depth_ == 1) {
+      search.root_is_svg_ = IsSvgElement(name, "svg");
+    } else if (search.inside_record()) {
+      search.Refuse(kMalformedMetadataText);
+    } else if (search.depth_ == 2 && search.root_is_svg_ && IsSvgElement(name, "metadata") &&
+               HasRecordId(attributes)) {
+      if (search.found()) {
+        search.Refuse("the SVG holds more than one Curvarium record");
+      } else {
+        search.place_ = Place::kInside;
+      }
+    }
+  }
+
+  static void XMLCALL OnEnd(void* data, const XML_Char*) {
+    RecordSearch& search = Of(data);
+    if (search.inside_record() && search.depth_ == 2) search.place_ = Place::kAfter;
+    --search.depth_;
+  }
+
+  static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
+    RecordSearch& search = Of(data);
+    if (search.inside_record()) search.text_.append(text, static_cast<std::size_t>(length));
+  }
+
+  // Declared entities could grow a small file into a large text; none is ever read.
+  static void XMLCALL OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int,
+                                          const XML_Char*, const XML_Char*, const XML_Char*,
+                                          const XML_Char*) {
+    Of(data).Refuse("the SVG declares XML entities, which are not read");
+  }
+
+  static void XMLCALL OnSkippedEntity(void* data, const XML_Char*, int) {
+    RecordSearch& search = Of(data);
+    search.Refuse(search.inside_record() ? kMalformedMetadataText
+                                         : "the SVG refers to an entity that it does not declare");
+  }
+
+  void Refuse(const std::string& reason) {
+    if (refusal_.empty()) refusal_ = reason;
+    XML_StopParser(parser_, XML_FALSE);
+  }
+
+  XML_Parser parser_;
+  int depth_ = 0;
+  bool root_is_svg_ = false;
+  Place place_ = Place::kBefore;
+  std::string text_;
+  std::string refusal_;
+};
+
+struct ParserDeleter {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+SvgRecordSearch Malformed(std::string text) {
+  return {SvgRecordSearch::Result::kMalformed, std::move(text)};
+}
+
+// What is wrong with a document the parser refused; `at_end` when it refused the end of the
+// input, that is the document stops before it is complete.
+SvgRecordSearch Refused(XML_Parser parser, const RecordSearch& search, bool at_end) {
+  if (!search.refusal().empty()) return Malformed(search.refusal());
+  if (search.inside_record()) {
+    return Malformed(at_end ? "the SVG's record is not closed" : kMalformedMetadataText);
+  }
+  if (at_end) return Malformed("the SVG ends before its last element is closed");
+  return Malformed("not well-formed XML at line " +
+                   std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                   XML_ErrorString(XML_GetErrorCode(parser)));
+}
+
+}  // namespace
+
+SvgRecordSearch FindSvgRecord(std::string_view bytes) {
+  // A declaration must start the document; editors and copies may add blanks before it.
+  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(kXmlBlanks)));
+
+  const std::unique_ptr<XML_ParserStruct, ParserDeleter> owner(
+      XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+  if (!owner) throw std::bad_alloc();
+  XML_Parser parser = owner.get();
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  RecordSearch search(parser);
+
+  while (!bytes.empty()) {
+    const std::size_t size = std::min(bytes.size(), kPieceSize);
+    if (XML_Parse(parser, bytes.data(), static_cast<int>(size), XML_FALSE) != XML_STATUS_OK) {
+      return Refused(parser, search, false);
+    }
+    bytes.remove_prefix(size);
+  }
+  if (XML_Parse(parser, "", 0, XML_TRUE) != XML_STATUS_OK) return Refused(parser, search, true);
+  if (!search.found()) return {};
+
+  const std::string& text = search.text();
+  const std::size_t first = text.find_first_not_of(kXmlBlanks);
+  if (first == std::string::npos) return {SvgRecordSearch::Result::kFound, ""};
+  std::string record = text.substr(first, text.find_last_not_of(kXmlBlanks) + 1 - first);
+  // A record is ASCII; any other character came from a reference or an encoding.
+  if (std::any_of(record.begin(), record.end(), [](char c) { return (c & 0x80) != 0; })) {
+    return Malformed(kMalformedMetadataText);
+  }
+  return {SvgRecordSearch::Result::kFound, std::move(record)};
+}
+
+}  // namespace curvarium
