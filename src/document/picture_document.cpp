@@ -89,9 +89,10 @@ std::string PictureDocument::FileBytes(PictureFormat format) const {
 
 std::string ReplayedSvg(const ProgramState& state) {
   PictureDocument replay({state.random.clock(), true});
-  for (const DrawStep& step : ReplaySteps(state.pile)) {
-    const GenerateOutcome outcome = replay.Draw(step);
-    if (outcome.result == GenerateOutcome::Result::kRecordError) throw RecordError(outcome.message);
+  const PileOutcome replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+  if (!replayed.outcomes.empty() &&
+      replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
+    throw RecordError(replayed.outcomes.back().message);
   }
   // The description keeps the line "Save" would log for `state`.
   replay.state().params = state.params;

@@ -170,6 +170,10 @@ TEST(PictureDocumentTest, AReplayWithTheWrongReseedsIsARecordErrorAfterWhatItDre
     EXPECT_TRUE(replayed.Final().message.starts_with("the record holds " +
                                                      std::to_string(reseeds.size()) + " reseeds"))
         << replayed.Final().message;
+    // The copy's pile holds what it drew; an SVG of the record itself cannot be drawn.
+    PictureDocument holder({TickingClock(), false});
+    holder.state().pile = record;
+    EXPECT_THROW(ReplayedSvg(holder.state()), RecordError);
   }
 }
 
