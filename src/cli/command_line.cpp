@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <set>
+#include <stdexcept>
 #include <string_view>
 
 #include "cli/frame_names.h"
@@ -14,6 +17,16 @@
 namespace curvarium {
 
 namespace {
+
+// What is wrong with the command line; the first one raised is what the user is told.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void Refuse(const std::string& message) {
+  throw UsageError(message);
+}
 
 // An unsigned decimal number without sign, blanks or anything after it.
 template <typename Number>
@@ -35,305 +48,409 @@ std::string JoinedCommandNames(std::span<const std::string_view> items) {
   return joined;
 }
 
-class Parser {
- public:
-  explicit Parser(std::span<const std::string> args) : args_(args) {}
+enum class Takes {
+  kValue,        // after "=" in a long option, otherwise the next argument whatever it looks like
+  kJoinedValue,  // also joined to a short option, as make takes -j4
+  kNothing,      // a switch: "--pile=x" is no option
+  kNothingAndStops,  // nothing after it is read
+};
 
-  ParsedCommandLine Parse() {
-    CommandLine command;
-    bool picture_options = false;
-    bool gallery = false;
-    bool output_given = false;
-    bool batch = false;
-    bool format_given = false;
-    bool frames_given = false;
-    bool delay_given = false;
-    while (next_ < args_.size()) {
-      const std::string arg = args_[next_++];
-      std::string name = arg;
-      std::optional<std::string> attached;
-      if (arg.starts_with("--")) {
-        if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
-          name = arg.substr(0, equals);
-          attached = arg.substr(equals + 1);
-        }
-      } else if (arg.starts_with("-j") && arg.size() > 2) {
-        name = "-j";  // -j4, as make takes it
-        attached = arg.substr(2);
-      }
+enum class Group {
+  kPicture,  // says what to draw; after --from it overrides the source instead
+  kCommand,
+};
 
-      if (name == "--help" || name == "-h") {
-        command.action = CommandLine::Action::kHelp;
-        return {command, ""};
-      }
-      if (name == "--version") {
-        command.action = CommandLine::Action::kVersion;
-        return {command, ""};
-      }
+struct Option;
 
-      if (IsPictureOption(name)) {
-        if (command.from.empty() && first_picture_option_.empty()) first_picture_option_ = name;
-        PictureOption(command, name, attached);
-        picture_options = true;
-      } else if (name == "--seed") {
-        const std::string value = Value(name, attached);
-        command.seed = ParseDecimal<std::uint32_t>(value);
-        if (!command.seed && error_.empty()) {
-          error_ = "bad seed '" + value + "': give a whole number from 0 to 4294967295";
-        }
-      } else if (name == "--from") {
-        const std::string value = Value(name, attached);
-        if (value.empty() && error_.empty()) {
-          error_ = "--from needs a file name, or - for standard input";
-        } else if (!command.from.empty() && error_.empty()) {
-          error_ = "--from given twice";
-        } else if (!first_picture_option_.empty() && error_.empty()) {
-          error_ = first_picture_option_ +
-                   " comes before --from, which would replace it: give it after --from to "
-                   "override the source";
-        }
-        command.from = value;
-      } else if (name == "--print-record" && !attached) {
-        command.print_record = true;
-      } else if (name == "--sweep") {
-        const std::string value = Value(name, attached);
-        ParsedSweep parsed = ParseSweep(value);
-        if (parsed.sweep) {
-          for (const ParameterSweep& earlier : command.sweep.sweeps) {
-            if (earlier.box == parsed.sweep->box && error_.empty()) {
-              error_ = "--sweep of " + std::string(FieldOf(earlier.box).name) + " given twice";
-            }
-          }
-          command.sweep.sweeps.push_back(*parsed.sweep);
-        } else if (error_.empty()) {
-          error_ = parsed.error;
-        }
-      } else if (name == "--frames") {
-        const std::string value = Value(name, attached);
-        const auto frames = ParseDecimal<int>(value);
-        if (frames && *frames >= 1 && *frames <= kMostFrames) {
-          command.sweep.frames = *frames;
-        } else if (error_.empty()) {
-          error_ = "bad frame count '" + value + "': give 1 to " + std::to_string(kMostFrames);
-        }
-        frames_given = true;
-      } else if (name == "--delay") {
-        const std::string value = Value(name, attached);
-        const auto delay = ParseDecimal<int>(value);
-        if (delay && *delay <= kLongestFrameDelayMs) {
-          command.sweep.delay_ms = *delay;
-        } else if (error_.empty()) {
-          error_ = "bad delay '" + value + "': give milliseconds from 0 to " +
-                   std::to_string(kLongestFrameDelayMs);
-        }
-        delay_given = true;
-      } else if (name == "--pile" && !attached) {
-        command.sweep.pile = true;
-      } else if (name == "--batch") {
-        command.batch_file = Value(name, attached);
-        batch = true;
-      } else if (name == "--format") {
-        const std::string value = Value(name, attached);
-        const auto format = FormatOfFileName("." + value);
-        if (format) {
-          command.batch_format = *format;
-        } else if (error_.empty()) {
-          error_ = "unknown picture format '" + value + "': give png, bmp, gif or svg";
-        }
-        format_given = true;
-      } else if (name == "-j") {
-        const std::string value = Value(name, attached);
-        const auto workers = ParseDecimal<unsigned>(value);
-        if (workers && *workers >= 1 && *workers <= kMostWorkers) {
-          command.workers = *workers;
-        } else if (error_.empty()) {
-          error_ = "bad worker count '" + value + "': give 1 to " + std::to_string(kMostWorkers);
-        }
-      } else if (name == "--quiet" && !attached) {
-        command.quiet = true;
-      } else if (name == "-o") {
-        command.output = Value(name, attached);
-        output_given = true;
-      } else if (name == "--gallery") {
-        command.output = Value(name, attached);
-        gallery = true;
-      } else if (error_.empty()) {
-        error_ = arg.starts_with("-") ? "unknown option '" + arg + "'"
-                                      : "unexpected argument '" + arg + "'";
-      }
+// The command line as read so far.
+struct Reading {
+  CommandLine command;
+  std::set<const Option*> given;
+  // The first option that says what to draw, which --from would replace.
+  std::string first_picture_option;
+
+  bool Overriding() const { return !command.from.empty(); }
+};
+
+struct Option {
+  std::string_view name;
+  Takes takes;
+  Group group;
+  void (*read)(Reading& reading, const std::string& value);
+};
+
+void ReadHelp(Reading& reading, const std::string&) {
+  reading.command.action = CommandLine::Action::kHelp;
+}
+
+void ReadVersion(Reading& reading, const std::string&) {
+  reading.command.action = CommandLine::Action::kVersion;
+}
+
+template <ParameterField kField>
+void ReadBox(Reading& reading, const std::string& value) {
+  if (reading.Overriding()) {
+    BoxText(reading.command.overrides, kField) = value;
+  } else {
+    BoxText(reading.command.picture.texts, kField) = value;
+  }
+}
+
+void ReadType(Reading& reading, const std::string& value) {
+  const std::optional<std::int32_t> type = FindPictureType(value);
+  if (!type) {
+    Refuse("unknown picture type '" + value + "': give 0 to 8 or one of " +
+           JoinedCommandNames(kPictureTypeNames));
+  }
+  CommandLine& command = reading.command;
+  (reading.Overriding() ? command.overrides.picture_type : command.picture.picture_type) = type;
+}
+
+void ReadScheme(Reading& reading, const std::string& value) {
+  const std::optional<std::int32_t> scheme = FindColourScheme(value);
+  if (!scheme) {
+    Refuse("unknown colour scheme '" + value + "': give 0 to 6 or one of " +
+           JoinedCommandNames(kColourSchemeNames));
+  }
+  if (reading.Overriding()) {
+    reading.command.overrides.color_scheme = scheme;
+  } else {
+    reading.command.picture.color_scheme = *scheme;
+  }
+}
+
+void ReadRow(Reading& reading, const std::string& value) {
+  const std::optional<int> row = ParseDecimal<int>(value);
+  if (!row || *row < 1 || *row > kRecommendedRowCount) {
+    Refuse("unknown recommended set '" + value + "': give 1 to 38");
+  }
+  const PictureRequest shown = RequestForRow(*row);
+  if (!reading.Overriding()) {
+    reading.command.picture = shown;
+    return;
+  }
+  PictureOverrides& overrides = reading.command.overrides;
+  overrides = PictureOverrides{};
+  overrides.picture_type = shown.picture_type;
+  overrides.color_scheme = shown.color_scheme;
+  for (const BoxField& box : kBoxFields) {
+    BoxText(overrides, box.field) = BoxText(shown.texts, box.field);
+  }
+  overrides.row = shown.row;
+}
+
+std::uint32_t SeedOf(const std::string& value, const std::string& what) {
+  const std::optional<std::uint32_t> seed = ParseDecimal<std::uint32_t>(value);
+  if (!seed) Refuse("bad " + what + " '" + value + "': give a whole number from 0 to 4294967295");
+  return *seed;
+}
+
+void ReadSeed(Reading& reading, const std::string& value) {
+  reading.command.seed = SeedOf(value, "seed");
+}
+
+void ReadStartSeed(Reading& reading, const std::string& value) {
+  reading.command.start_seed = SeedOf(value, "start seed");
+}
+
+void ReadOutput(Reading& reading, const std::string& value) {
+  reading.command.output = value;
+}
+
+void ReadFrom(Reading& reading, const std::string& value) {
+  if (value.empty()) Refuse("--from needs a file name, or - for standard input");
+  if (reading.Overriding()) Refuse("--from given twice");
+  if (!reading.first_picture_option.empty()) {
+    Refuse(reading.first_picture_option +
+           " comes before --from, which would replace it: give it after --from to override "
+           "the source");
+  }
+  reading.command.from = value;
+}
+
+void ReadPrintRecord(Reading& reading, const std::string&) {
+  reading.command.print_record = true;
+}
+
+void ReadSweep(Reading& reading, const std::string& value) {
+  const ParsedSweep parsed = ParseSweep(value);
+  if (!parsed.sweep) Refuse(parsed.error);
+  std::vector<ParameterSweep>& sweeps = reading.command.sweep.sweeps;
+  for (const ParameterSweep& earlier : sweeps) {
+    if (earlier.box == parsed.sweep->box) {
+      Refuse("--sweep of " + std::string(FieldOf(earlier.box).name) + " given twice");
     }
-    if (!error_.empty()) return {std::nullopt, error_};
+  }
+  sweeps.push_back(*parsed.sweep);
+}
 
+void ReadFrames(Reading& reading, const std::string& value) {
+  const std::optional<int> frames = ParseDecimal<int>(value);
+  if (!frames || *frames < 1 || *frames > kMostFrames) {
+    Refuse("bad frame count '" + value + "': give 1 to " + std::to_string(kMostFrames));
+  }
+  reading.command.sweep.frames = *frames;
+}
+
+void ReadDelay(Reading& reading, const std::string& value) {
+  const std::optional<int> delay = ParseDecimal<int>(value);
+  if (!delay || *delay > kLongestFrameDelayMs) {
+    Refuse("bad delay '" + value + "': give milliseconds from 0 to " +
+           std::to_string(kLongestFrameDelayMs));
+  }
+  reading.command.sweep.delay_ms = *delay;
+}
+
+void ReadPile(Reading& reading, const std::string&) {
+  reading.command.sweep.pile = true;
+}
+
+void ReadBatch(Reading& reading, const std::string& value) {
+  reading.command.batch_file = value;
+}
+
+void ReadFormat(Reading& reading, const std::string& value) {
+  const std::optional<PictureFormat> format = FormatOfFileName("." + value);
+  if (!format) Refuse("unknown picture format '" + value + "': give png, bmp, gif or svg");
+  reading.command.batch_format = *format;
+}
+
+void ReadWorkers(Reading& reading, const std::string& value) {
+  const std::optional<unsigned> workers = ParseDecimal<unsigned>(value);
+  if (!workers || *workers < 1 || *workers > kMostWorkers) {
+    Refuse("bad worker count '" + value + "': give 1 to " + std::to_string(kMostWorkers));
+  }
+  reading.command.workers = *workers;
+}
+
+void ReadQuiet(Reading& reading, const std::string&) {
+  reading.command.quiet = true;
+}
+
+constexpr Option kOptions[] = {
+    {"--type", Takes::kValue, Group::kPicture, ReadType},
+    {"--scheme", Takes::kValue, Group::kPicture, ReadScheme},
+    {"-a", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kA>},
+    {"-b", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kB>},
+    {"-c", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kC>},
+    {"-d", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kD>},
+    {"-M", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kM>},
+    {"-N", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kN>},
+    {"--row", Takes::kValue, Group::kPicture, ReadRow},
+    {"--seed", Takes::kValue, Group::kCommand, ReadSeed},
+    {"--start-seed", Takes::kValue, Group::kPicture, ReadStartSeed},
+    {"-o", Takes::kValue, Group::kCommand, ReadOutput},
+    {"--gallery", Takes::kValue, Group::kCommand, ReadOutput},
+    {"--from", Takes::kValue, Group::kCommand, ReadFrom},
+    {"--print-record", Takes::kNothing, Group::kCommand, ReadPrintRecord},
+    {"--help", Takes::kNothingAndStops, Group::kCommand, ReadHelp},
+    {"-h", Takes::kNothingAndStops, Group::kCommand, ReadHelp},
+    {"--version", Takes::kNothingAndStops, Group::kCommand, ReadVersion},
+    {"--sweep", Takes::kValue, Group::kCommand, ReadSweep},
+    {"--frames", Takes::kValue, Group::kCommand, ReadFrames},
+    {"--delay", Takes::kValue, Group::kCommand, ReadDelay},
+    {"--pile", Takes::kNothing, Group::kCommand, ReadPile},
+    {"--batch", Takes::kValue, Group::kCommand, ReadBatch},
+    {"--format", Takes::kValue, Group::kCommand, ReadFormat},
+    {"-j", Takes::kJoinedValue, Group::kCommand, ReadWorkers},
+    {"--quiet", Takes::kNothing, Group::kCommand, ReadQuiet},
+};
+
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// An argument as an option's name and the value written into it: "--name=value", "-j4".
+struct Written {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+Written Split(const std::string& arg) {
+  if (arg.starts_with("--")) {
+    const std::size_t equals = arg.find('=');
+    if (equals != std::string::npos) return {arg.substr(0, equals), arg.substr(equals + 1)};
+  } else if (arg.size() > 2) {
+    const Option* option = FindOption(std::string_view(arg).substr(0, 2));
+    if (option != nullptr && option->takes == Takes::kJoinedValue) {
+      return {arg.substr(0, 2), arg.substr(2)};
+    }
+  }
+  return {arg, std::nullopt};
+}
+
+// The modes: one check of the options read, and the command it yields.
+class Modes {
+ public:
+  explicit Modes(Reading reading) : reading_(std::move(reading)) {}
+
+  CommandLine Command() {
+    CommandLine& command = reading_.command;
     const bool sweep = !command.sweep.sweeps.empty();
     // Every frame of a sweep starts from the same seed, so --start-seed goes with it.
     if ((!command.from.empty() || command.print_record || (command.start_seed && !sweep)) &&
-        (gallery || sweep || batch)) {
+        (Given("--gallery") || sweep || Given("--batch"))) {
       const char* option = !command.from.empty()  ? "--from"
                            : command.print_record ? "--print-record"
                                                   : "--start-seed";
-      return {std::nullopt, std::string(option) + " is for one picture, not with " +
-                                (gallery ? "--gallery"
-                                 : batch ? "--batch"
-                                         : "--sweep")};
+      Refuse(std::string(option) + " is for one picture, not with " +
+             (Given("--gallery") ? "--gallery"
+              : Given("--batch") ? "--batch"
+                                 : "--sweep"));
     }
-    if (format_given && !batch) return {std::nullopt, "--format is for --batch"};
-    if (batch) {
-      if (gallery || picture_options || sweep || frames_given || delay_given ||
-          command.sweep.pile) {
-        return {std::nullopt,
-                "--batch takes no picture options: only -o, --format, --seed, -j "
-                "and --quiet"};
-      }
-      if (!output_given || command.output.empty()) {
-        return {std::nullopt, "no output folder: give -o DIR with --batch"};
-      }
-      command.action = CommandLine::Action::kBatch;
-      return {command, ""};
+    if (Given("--format") && !Given("--batch")) Refuse("--format is for --batch");
+    if (Given("--batch")) return Batch();
+    if (sweep != Given("--frames")) {
+      Refuse(sweep ? "give --frames K with --sweep" : "--frames needs --sweep");
     }
-    if (sweep != frames_given) {
-      return {std::nullopt, sweep ? "give --frames K with --sweep" : "--frames needs --sweep"};
+    if (!sweep && (Given("--delay") || command.sweep.pile)) {
+      Refuse(std::string(Given("--delay") ? "--delay" : "--pile") + " needs --sweep");
     }
-    if (!sweep && (delay_given || command.sweep.pile)) {
-      return {std::nullopt, std::string(delay_given ? "--delay" : "--pile") + " needs --sweep"};
-    }
-    if (gallery) {
-      if (output_given || picture_options) {
-        return {std::nullopt, "--gallery takes no other option than --seed"};
-      }
-      if (FormatOfFileName(command.output) != PictureFormat::kPng) {
-        return {std::nullopt, "the gallery is written as PNG: give a file name ending in .png"};
-      }
-      command.action = CommandLine::Action::kGallery;
-      if (!command.seed) command.seed = 1;
-      return {command, ""};
-    }
-    if (!command.picture.picture_type && command.from.empty()) {
-      return {std::nullopt, "no picture type: give --type, --row or --from"};
-    }
-    if (command.print_record && !output_given) return {command, ""};
-    if (!output_given || command.output.empty()) {
-      return {std::nullopt, "no output file: give -o FILE.bmp, FILE.png, FILE.gif or FILE.svg"};
-    }
-    if (sweep) return CheckSweepOutput(command, delay_given);
-    if (!FormatOfFileName(command.output)) {
-      return {std::nullopt, "unknown picture format of '" + command.output +
-                                "': give a file name ending in .bmp, .png, .gif or .svg"};
-    }
-    return {command, ""};
+    if (Given("--gallery")) return Gallery();
+    return sweep ? Sweep() : Render();
   }
 
  private:
+  bool Given(std::string_view name) const {
+    return std::ranges::any_of(reading_.given,
+                               [name](const Option* option) { return option->name == name; });
+  }
+
+  bool GivenPictureOption() const {
+    return std::ranges::any_of(
+        reading_.given, [](const Option* option) { return option->group == Group::kPicture; });
+  }
+
+  CommandLine Batch() {
+    CommandLine& command = reading_.command;
+    if (Given("--gallery") || GivenPictureOption() || !command.sweep.sweeps.empty() ||
+        Given("--frames") || Given("--delay") || command.sweep.pile) {
+      Refuse("--batch takes no picture options: only -o, --format, --seed, -j and --quiet");
+    }
+    if (!Given("-o") || command.output.empty()) {
+      Refuse("no output folder: give -o DIR with --batch");
+    }
+    command.action = CommandLine::Action::kBatch;
+    return command;
+  }
+
+  CommandLine Gallery() {
+    CommandLine& command = reading_.command;
+    if (Given("-o") || GivenPictureOption()) {
+      Refuse("--gallery takes no other option than --seed");
+    }
+    if (FormatOfFileName(command.output) != PictureFormat::kPng) {
+      Refuse("the gallery is written as PNG: give a file name ending in .png");
+    }
+    command.action = CommandLine::Action::kGallery;
+    if (!command.seed) command.seed = 1;
+    return command;
+  }
+
+  CommandLine Render() {
+    CommandLine& command = reading_.command;
+    RequirePicture();
+    if (command.print_record && !Given("-o")) return command;
+    RequireOutput();
+    if (!FormatOfFileName(command.output)) {
+      Refuse("unknown picture format of '" + command.output +
+             "': give a file name ending in .bmp, .png, .gif or .svg");
+    }
+    command.action = CommandLine::Action::kRender;
+    return command;
+  }
+
   // The frames of a sweep go into one animated GIF (a .gif without %d), one file each (a %d
   // pattern), or one file holding the final pile or the only frame.
-  static ParsedCommandLine CheckSweepOutput(CommandLine& command, bool delay_given) {
-    command.action = CommandLine::Action::kSweep;
+  CommandLine Sweep() {
+    CommandLine& command = reading_.command;
+    RequirePicture();
+    RequireOutput();
     const FrameNamePattern::Parsed parsed = FrameNamePattern::Parse(command.output);
-    if (!parsed.pattern) return {std::nullopt, parsed.error};
+    if (!parsed.pattern) Refuse(parsed.error);
     const FrameNamePattern& pattern = *parsed.pattern;
     const std::string first = pattern.Name(1);
-    if (!pattern.numbered() && IsAnimationName(first)) return {command, ""};
-    if (delay_given) return {std::nullopt, "--delay is for an animated .gif"};
+    command.action = CommandLine::Action::kSweep;
+    if (!pattern.numbered() && IsAnimationName(first)) return command;
+    if (Given("--delay")) Refuse("--delay is for an animated .gif");
     if (!FormatOfFileName(first)) {
-      return {std::nullopt, "unknown picture format of '" + command.output +
-                                "': give a name ending in .png, .bmp, .gif or .svg"};
+      Refuse("unknown picture format of '" + command.output +
+             "': give a name ending in .png, .bmp, .gif or .svg");
     }
     if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
-      return {std::nullopt, "all " + std::to_string(command.sweep.frames) +
-                                " frames would go to '" + first +
-                                "': give a %d pattern such as f%04d.png, a .gif or --pile"};
+      Refuse("all " + std::to_string(command.sweep.frames) + " frames would go to '" + first +
+             "': give a %d pattern such as f%04d.png, a .gif or --pile");
     }
-    return {command, ""};
+    return command;
   }
 
-  // The options that say what to draw; after --from they override the source.
-  static bool IsPictureOption(const std::string& name) {
-    return BoxOption(name) || name == "--type" || name == "--scheme" || name == "--row" ||
-           name == "--start-seed";
-  }
-
-  // One option that says what to draw: into the picture request, or after --from into the
-  // overrides of the source.
-  void PictureOption(CommandLine& command, const std::string& name,
-                     const std::optional<std::string>& attached) {
-    const bool overriding = !command.from.empty();
-    PictureRequest& picture = command.picture;
-    PictureOverrides& overrides = command.overrides;
-    const std::string value = Value(name, attached);
-    if (const std::optional<ParameterField> field = BoxOption(name)) {
-      if (overriding) {
-        BoxText(overrides, *field) = value;
-      } else {
-        BoxText(picture.texts, *field) = value;
-      }
-    } else if (name == "--type") {
-      const auto type = FindPictureType(value);
-      if (!type && error_.empty()) {
-        error_ = "unknown picture type '" + value + "': give 0 to 8 or one of " +
-                 JoinedCommandNames(kPictureTypeNames);
-      }
-      (overriding ? overrides.picture_type : picture.picture_type) = type;
-    } else if (name == "--scheme") {
-      const auto scheme = FindColourScheme(value);
-      if (!scheme && error_.empty()) {
-        error_ = "unknown colour scheme '" + value + "': give 0 to 6 or one of " +
-                 JoinedCommandNames(kColourSchemeNames);
-      }
-      if (overriding) {
-        overrides.color_scheme = scheme;
-      } else {
-        picture.color_scheme = scheme.value_or(kSchemeGroups);
-      }
-    } else if (name == "--row") {
-      const auto row = ParseDecimal<int>(value);
-      if (row && *row >= 1 && *row <= kRecommendedRowCount) {
-        const PictureRequest shown = RequestForRow(*row);
-        if (overriding) {
-          overrides = PictureOverrides{};
-          overrides.picture_type = shown.picture_type;
-          overrides.color_scheme = shown.color_scheme;
-          for (const BoxField& box : kBoxFields) {
-            BoxText(overrides, box.field) = BoxText(shown.texts, box.field);
-          }
-          overrides.row = shown.row;
-        } else {
-          picture = shown;
-        }
-      } else if (error_.empty()) {
-        error_ = "unknown recommended set '" + value + "': give 1 to 38";
-      }
-    } else if (name == "--start-seed") {
-      command.start_seed = ParseDecimal<std::uint32_t>(value);
-      if (!command.start_seed && error_.empty()) {
-        error_ = "bad start seed '" + value + "': give a whole number from 0 to 4294967295";
-      }
+  void RequirePicture() const {
+    if (!reading_.command.picture.picture_type && reading_.command.from.empty()) {
+      Refuse("no picture type: give --type, --row or --from");
     }
   }
 
-  // -a to -N, one per box.
-  static std::optional<ParameterField> BoxOption(std::string_view name) {
-    if (!name.starts_with('-') || name.starts_with("--")) return std::nullopt;
-    return FindBoxField(name.substr(1));
+  void RequireOutput() const {
+    if (!Given("-o") || reading_.command.output.empty()) {
+      Refuse("no output file: give -o FILE.bmp, FILE.png, FILE.gif or FILE.svg");
+    }
   }
 
-  // The option's value: after "=" for a long option, otherwise the next argument whatever it
-  // looks like, so "-a -1.5" gives a the text "-1.5".
-  std::string Value(const std::string& name, const std::optional<std::string>& attached) {
-    if (attached) return *attached;
-    if (next_ < args_.size()) return args_[next_++];
-    if (error_.empty()) error_ = "option " + name + " needs a value";
-    return "";
-  }
-
-  std::span<const std::string> args_;
-  std::size_t next_ = 0;
-  std::string error_;
-  std::string first_picture_option_;  // the first option that says what to draw
+  Reading reading_;
 };
 
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
-  return Parser(args).Parse();
+  Reading reading;
+  std::optional<std::string> error;
+  std::size_t next = 0;
+  while (next < args.size()) {
+    const std::string& arg = args[next++];
+    // After an error the rest is still read, for a --help further on.
+    try {
+      const Written written = Split(arg);
+      const Option* option = FindOption(written.name);
+      if (option == nullptr || (option->takes == Takes::kNothing && written.value)) {
+        Refuse(arg.starts_with("-") ? "unknown option '" + arg + "'"
+                                    : "unexpected argument '" + arg + "'");
+      }
+      if (option->takes == Takes::kNothingAndStops) {
+        option->read(reading, "");
+        return {reading.command, ""};
+      }
+      if (option->group == Group::kPicture && !reading.Overriding() &&
+          reading.first_picture_option.empty()) {
+        reading.first_picture_option = option->name;
+      }
+      reading.given.insert(option);
+      std::string value;
+      if (written.value) {
+        value = *written.value;
+      } else if (option->takes != Takes::kNothing) {
+        if (next == args.size()) Refuse("option " + written.name + " needs a value");
+        value = args[next++];
+      }
+      option->read(reading, value);
+    } catch (const UsageError& refused) {
+      if (!error) error = refused.what();
+    }
+  }
+  if (error) return {std::nullopt, *error};
+  try {
+    return {Modes(std::move(reading)).Command(), ""};
+  } catch (const UsageError& refused) {
+    return {std::nullopt, refused.what()};
+  }
+}
+
+std::vector<std::string_view> OptionNames() {
+  std::vector<std::string_view> names;
+  for (const Option& option : kOptions) names.push_back(option.name);
+  return names;
 }
 
 std::string UsageText() {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/picture_overrides.h"
@@ -79,5 +80,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args);
 
 // The --help text.
 std::string UsageText();
+
+// Every option the command line reads, as it is written.
+std::vector<std::string_view> OptionNames();
 
 }  // namespace curvarium
