@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "web/web_binding.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/rounding.h"
+#include "document/outcome_text.h"
+#include "document/picture_document.h"
+#include "files/found_parameters.h"
+#include "files/picture_format.h"
+#include "params/nudge.h"
+#include "params/read_parameters.h"
+#include "params/recommended_sets.h"
+#include "web/drawing_progress.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/em_js.h>
+
+// The worker's hook for a picture growing while it is drawn; it reads the pixels itself.
+EM_JS(void, ReportDrawingProgress, (), {
+  if (Module["onDrawingProgress"]) Module["onDrawingProgress"]();
+});
+#else
+static void ReportDrawingProgress() {}
+#endif
+
+namespace curvarium {
+namespace {
+
+// Points and lines between two looks at the clock: a few milliseconds of drawing.
+constexpr std::uint32_t kProgressInterval = 1 << 14;
+
+struct WebSession {
+  PictureDocument document;
+  DrawingProgress progress{document.state(), ReportDrawingProgress, kProgressInterval};
+  std::string message;
+  std::string record;
+  std::string file;
+  std::string shown;
+  std::string picked;
+  std::string nudged;
+  std::vector<std::uint8_t> rgba;
+};
+
+WebSession& Session() {
+  static WebSession session;
+  return session;
+}
+
+std::string ChoiceLine(std::int32_t type, std::int32_t scheme, const EditTexts& texts) {
+  std::string line = std::to_string(type) + '\t' + std::to_string(scheme);
+  for (const BoxField& box : kBoxFields) line += '\t' + BoxText(texts, box.field);
+  return line;
+}
+
+void Show(const GenerationRecord& generation) {
+  Session().shown = ChoiceLine(generation.picture_type, generation.color_scheme, generation.texts);
+}
+
+int Report(const GenerateOutcome& outcome) {
+  Session().message = OutcomeText(outcome);
+  return static_cast<int>(outcome.result);
+}
+
+int ReportRecordError(const std::exception& error) {
+  Session().message = error.what();
+  return static_cast<int>(GenerateOutcome::Result::kRecordError);
+}
+
+int DrawRecord(const PictureRecord& record) {
+  Show(record.generations.back());
+  // As the renderer draws a record: an arithmetic error keeps its picture and the pile goes on.
+  return Report(Session().document.Draw(ReplaySteps(record), PileStop::kAtRefusal).Final());
+}
+
+const char* Picked(const std::optional<RecommendedPick>& pick, std::int32_t type) {
+  Session().picked = pick ? ChoiceLine(type, pick->color_scheme, pick->texts) : "";
+  return Session().picked.c_str();
+}
+
+}  // namespace
+}  // namespace curvarium
+
+using namespace curvarium;
+
+int cv_generate(int picture_type, int colour_scheme, const char* a, const char* b, const char* c,
+                const char* d, const char* m, const char* n) {
+  return Report(Session().document.Generate({picture_type, colour_scheme, {a, b, c, d, m, n}}));
+}
+
+int cv_replay(const char* record_line, std::size_t size) {
+  try {
+    return DrawRecord(ReadRecordLine({record_line, size}));
+  } catch (const RecordError& error) {
+    return ReportRecordError(error);
+  }
+}
+
+int cv_open(const char* bytes, std::size_t size) {
+  std::optional<FoundParameters> found;
+  try {
+    found = FindParameters({bytes, size});
+  } catch (const std::exception& error) {
+    return ReportRecordError(error);
+  }
+  if (!found) {
+    Session().message = "no Curvarium parameters";
+    return static_cast<int>(GenerateOutcome::Result::kRecordError);
+  }
+  cv_clear();
+  if (found->exact) return DrawRecord(found->record);
+  const GenerationRecord& last = found->record.generations.back();
+  Show(last);
+  return Report(Session().document.Generate({last.picture_type, last.color_scheme, last.texts}));
+}
+
+void cv_clear() {
+  Session().document.Clear();
+}
+
+const char* cv_message() {
+  return Session().message.c_str();
+}
+
+const std::uint8_t* cv_rgba() {
+  const std::vector<std::uint8_t> rgb = Session().document.RgbBytes();
+  std::vector<std::uint8_t>& rgba = Session().rgba;
+  rgba.resize(rgb.size() / 3 * 4);
+  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
+    rgba[j] = rgb[i];
+    rgba[j + 1] = rgb[i + 1];
+    rgba[j + 2] = rgb[i + 2];
+    rgba[j + 3] = 255;
+  }
+  return rgba.data();
+}
+
+const char* cv_record() {
+  Session().record = Session().document.RecordLine();
+  return Session().record.c_str();
+}
+
+const char* cv_file(int format) {
+  try {
+    Session().file =
+        Session().document.FileBytes(format == 0 ? PictureFormat::kPng : PictureFormat::kSvg);
+  } catch (const std::exception& error) {
+    Session().message = error.what();
+    Session().file.clear();
+    return nullptr;
+  }
+  return Session().file.data();
+}
+
+std::size_t cv_file_size() {
+  return Session().file.size();
+}
+
+const char* cv_shown() {
+  return Session().shown.c_str();
+}
+
+const char* cv_pick_recommended(int picture_type) {
+  ProgramState& state = Session().document.state();
+  return Picked(PickRecommendedSet(picture_type, state.params, state.UsageCounts, state.random),
+                picture_type);
+}
+
+const char* cv_recommended_row(int row) {
+  if (row < 1 || row > kRecommendedRowCount) return Picked(std::nullopt, 0);
+  // Only the controls change, as a pasted examples line changes them.
+  ParameterSet scratch;
+  const RecommendedPick pick = ApplyRecommendedRow(row, scratch);
+  return Picked(pick, Trunc(RecommendedSets[static_cast<std::size_t>(row - 1)].PictureType));
+}
+
+const char* cv_nudge(const char* text, int units, int picture_type, int field) {
+  if (field < 0 || field >= static_cast<int>(kBoxFields.size())) return nullptr;
+  const ParameterField box = kBoxFields[static_cast<std::size_t>(field)].field;
+  const std::optional<std::string> nudged =
+      NudgedText(text, units, TakesWholeNumbers(picture_type, box));
+  if (!nudged) return nullptr;
+  Session().nudged = *nudged;
+  return Session().nudged.c_str();
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The web page's way into the library: one picture document per module instance (a worker
+// holds one), driven by texts and giving back outcomes, pixels, the record and files. Every
+// function translates only; the drawing, reading and writing are the library's.
+//
+// Strings returned stay valid until the next call of the same function.
+extern "C" {
+
+// How a call that draws ended, as GenerateOutcome::Result numbers it: 0 drawn, 1 refused,
+// 2 arithmetic error while reading, 3 arithmetic error while drawing, 4 a record that cannot be
+// read or does not draw as recorded.
+int cv_generate(int picture_type, int colour_scheme, const char* a, const char* b, const char* c,
+                const char* d, const char* m, const char* n);
+// Draws the record's pile on the area as it stands, as `curvarium-render --from` does.
+int cv_replay(const char* record_line, std::size_t size);
+// Reads a dropped, opened or pasted file or text as the window's paste does, clears the area
+// and draws it: a record's pile, or the examples line's choice as a fresh "Generate!".
+int cv_open(const char* bytes, std::size_t size);
+// "Clear".
+void cv_clear();
+// The text the program shows for the last outcome: the warning with its lines separated by
+// line ends, or the error's text; empty after a drawing that ended as drawn.
+const char* cv_message();
+
+// The 401 x 401 area, four bytes (red, green, blue, 255) per pixel from the top-left.
+const std::uint8_t* cv_rgba();
+// The record of the pile as one line, empty when nothing has been drawn since "Clear".
+const char* cv_record();
+// The file of the area: 0 PNG, 1 SVG, as the renderer writes them. Null when the file cannot
+// be made; then cv_message says why.
+const char* cv_file(int format);
+std::size_t cv_file_size();
+
+// The choices the controls show after a replay or an opened file: type, scheme and the six
+// box texts, separated by tabs (a record's texts hold no tab).
+const char* cv_shown();
+// "Get Random Recommended Parameters" for the type (the same tab-separated choices, the type
+// first), or the choices of a recommended row (1 to 38) picked by name, which leaves the
+// program as it is; empty when there is none.
+const char* cv_pick_recommended(int picture_type);
+const char* cv_recommended_row(int row);
+// A box's text moved by `units` as Up and Down move it in the window, or null when it cannot
+// move. `field` counts the boxes a, b, c, d, M, N from 0.
+const char* cv_nudge(const char* text, int units, int picture_type, int field);
+}
