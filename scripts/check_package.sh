@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package from the release preset and checks it without installing it: it is
-# unpacked into a temporary folder, and from there both programs print the version, the
-# renderer draws reference pictures pixel for pixel, every file a user expects is present and
-# valid, and lintian finds no error. Needs the default build's compare_pictures.
+# Builds the Debian packages from the release preset and checks them without installing them:
+# they are unpacked into a temporary folder, and from there both programs print the version,
+# the renderer and the Python module draw reference pictures pixel for pixel, every file a user
+# expects is present and valid, and lintian finds no error. Needs the default build's
+# compare_pictures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,7 @@ if [ ! -x "$compare" ]; then
   exit 1
 fi
 
-rm -f build/release/curvarium_*.deb
+rm -f build/release/curvarium_*.deb build/release/python3-curvarium_*.deb
 cmake --preset release
 cmake --build --preset release --target package
 
@@ -90,14 +91,58 @@ bash tests/packaging/check_manual_pages.sh "$root/usr/bin/curvarium-render" \
 bash tests/packaging/check_completion.sh "$root/usr/bin/curvarium-render" \
   "$root/usr/share/bash-completion/completions/curvarium-render" || fail "the packaged completion"
 
+python_package="build/release/python3-curvarium_${version}_amd64.deb"
+if [ -f "$python_package" ]; then
+  python_root="$scratch/python-root"
+  dpkg-deb -x "$python_package" "$python_root"
+  echo "== $python_package unpacked into a temporary folder"
+  for field in Package:python3-curvarium Version:"$version" Section:python Architecture:amd64; do
+    value="$(dpkg-deb -f "$python_package" "${field%%:*}")"
+    [ "$value" = "${field#*:}" ] || fail "${field%%:*} is '$value', expected '${field#*:}'"
+  done
+  depends="$(dpkg-deb -f "$python_package" Depends)"
+  for needed in "python3 (<<" python3-numpy libpng16; do
+    grep -qF "$needed" <<<"$depends" || fail "python3-curvarium does not depend on $needed: $depends"
+  done
+  site="$python_root/usr/lib/python3/dist-packages"
+  for file in "$site"/curvarium.cpython-*-linux-gnu.so "$site/curvarium.pyi" \
+    "$python_root/usr/share/doc/python3-curvarium/copyright" \
+    "$python_root/usr/share/doc/python3-curvarium/changelog.gz"; do
+    [ -f "$file" ] || fail "python3-curvarium has no ${file#"$python_root"}"
+  done
+  # Debian's Python finds the module where the package puts it, and it draws the reference
+  # pictures exactly.
+  if PYTHONPATH="$site" /usr/bin/python3 - "$version" "$site" "$scratch" <<'PYTHON'; then
+import sys
+import curvarium
+version, site, scratch = sys.argv[1:]
+assert curvarium.__version__ == version, curvarium.__version__
+assert curvarium.__file__.startswith(site), curvarium.__file__
+for row in (15, 13):
+    picture = curvarium.draw(**curvarium.recommended()[row - 1], seed=12345)
+    picture.save(f"{scratch}/python-row{row}.png")
+PYTHON
+    for row in 15 13; do
+      "$compare" "tests/data/reference/row$row.png" "$scratch/python-row$row.png" ||
+        fail "the packaged Python module's picture of set $row differs from the reference"
+    done
+  else
+    fail "the packaged Python module"
+  fi
+else
+  fail "the package $python_package was not written"
+fi
+
 echo "== lintian"
-lintian_report="$(lintian --display-level ">=pedantic" "$package" 2>&1 |
-  grep -v "running with root privileges" || true)"
-echo "${lintian_report:-no tags}"
-if grep -qE '^E: ' <<<"$lintian_report"; then fail "lintian reports errors"; fi
+for deb in "$package" "$python_package"; do
+  lintian_report="$(lintian --display-level ">=pedantic" "$deb" 2>&1 |
+    grep -v "running with root privileges" || true)"
+  echo "$(basename "$deb"): ${lintian_report:-no tags}"
+  if grep -qE '^E: ' <<<"$lintian_report"; then fail "lintian reports errors in $deb"; fi
+done
 
 if ((failures)); then
   echo "package check: $failures failed"
   exit 1
 fi
-echo "package check passed: $package"
+echo "package check passed: $package $python_package"

@@ -11,6 +11,8 @@ packages=(
   scdoc librsvg2-bin
   desktop-file-utils appstream man-db bsdextrautils
   dpkg-dev file lintian
+  pybind11-dev python3-dev python3-numpy python3-pytest
+  python3-nbclient python3-nbformat python3-ipykernel python3-distributed
 )
 
 missing=()

@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Times the Python module: the time per call of draw() for a one-point picture, and heavy
+pictures drawn by two threads against one thread. Measured, not tested; run through
+scripts/bench_python.sh."""
+
+import statistics
+import sys
+import threading
+import time
+import timeit
+
+import curvarium
+
+HEAVY = [
+    dict(type="hopalong", a=0.5, b=6, c=1.95, d=1, M=4, N=1000000),
+    dict(type="dragoncurve", scheme="green", N=1000000, seed=1),
+    dict(type="mandelbrot", N=100),
+    dict(type="graphtals", scheme="green", N=1000000, seed=1),
+]
+
+
+def one_point_us(calls: int, repeats: int) -> float:
+    timer = timeit.Timer(lambda: curvarium.draw("dragoncurve", N=1, seed=1))
+    return min(timer.repeat(repeats, calls)) / calls * 1e6
+
+
+def draw_all(rounds: int) -> None:
+    for _ in range(rounds):
+        for arguments in HEAVY:
+            curvarium.draw(**arguments)
+
+
+def heavy_seconds(threads: int, rounds: int) -> float:
+    """Wall time for `threads` threads each drawing the heavy pictures `rounds` times."""
+    workers = [threading.Thread(target=draw_all, args=(rounds,)) for _ in range(threads)]
+    start = time.perf_counter()
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    return time.perf_counter() - start
+
+
+def main() -> None:
+    calls = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    print(f"draw() of a one-point dragon curve: {one_point_us(calls, 5):.1f} us per call "
+          f"(best of 5 runs of {calls} calls)")
+    draw_all(1)
+    one, two = [], []
+    for _ in range(5):
+        # The same work both ways: 2 x rounds passes over the heavy pictures.
+        one.append(heavy_seconds(1, 2 * rounds))
+        two.append(heavy_seconds(2, rounds))
+    print(f"heavy pictures, {2 * rounds} x {len(HEAVY)} pictures: one thread "
+          f"{statistics.median(one):.2f} s, two threads {statistics.median(two):.2f} s "
+          f"(medians of 5), speed-up {statistics.median(one) / statistics.median(two):.2f}x; "
+          f"best {min(one):.2f} s against {min(two):.2f} s, {min(one) / min(two):.2f}x")
+
+
+if __name__ == "__main__":
+    main()

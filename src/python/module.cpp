@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <pybind11/pybind11.h>
+
+#include <string>
+
+#include "python/drawing.h"
+#include "python/errors.h"
+#include "python/picture.h"
+#include "python/recommended.h"
+#include "version.h"
+
+namespace py = pybind11;
+
+namespace {
+
+constexpr const char* kDrawDoc =
+    "draw(type, *, scheme='groups', a=None, b=None, c=None, d=None, M=None, N=None, "
+    "seed=None, start_seed=0) -> Picture\n"
+    "\n"
+    "Draws one picture on a fresh 401 x 401 area, pixel for pixel as the window and\n"
+    "curvarium-render draw it, and returns it as a Picture.\n"
+    "\n"
+    "type: the picture type, 0 to 8 or its name (hopalong, circlesquare, mandelbrot,\n"
+    "  graphtals, epicycloid, hypocycloid, corners, kochsnowflake, dragoncurve).\n"
+    "scheme: the colour scheme, 0 to 6 or its name (groups, inorder, random, black, red,\n"
+    "  green, blue).\n"
+    "a, b, c, d, M, N: the texts of the six boxes. A str is taken exactly as typed, blanks\n"
+    "  included; an int is written in decimal; a float as repr() writes it, the shortest\n"
+    "  decimal that reads back as the same float (0.1 gives \"0.1\", 1e-7 gives \"1e-07\").\n"
+    "  None keeps the window's initial text: \"1.0\", and \"2000\" for N.\n"
+    "seed: what every reseed from the clock yields (Graphtals, Dragon curve), so that such\n"
+    "  pictures repeat; None takes the time of day.\n"
+    "start_seed: the random seed when the generation starts; the Random scheme draws from it.\n"
+    "\n"
+    "Raises ParameterRefused with the program's warning when the texts fail their tests, and\n"
+    "ArithmeticFault with the program's error text and the picture drawn until then. Other\n"
+    "threads run while the picture is drawn.";
+
+}  // namespace
+
+PYBIND11_MODULE(curvarium, module) {
+  using namespace curvarium::python;
+  // Every docstring starts with the signature in Python's terms, as the type stub has it.
+  py::options options;
+  options.disable_function_signatures();
+  module.doc() =
+      "Curvarium's mathematical pictures, exact to the pixel: the same pixels and files as the\n"
+      "window program and curvarium-render, as NumPy arrays, PNG and SVG.";
+  module.attr("__version__") = std::string(curvarium::kVersion);
+  AddErrors(module);
+  AddPictureClass(module);
+
+  module.def(
+      "draw",
+      [](py::handle type, py::handle scheme, py::handle a, py::handle b, py::handle c, py::handle d,
+         py::handle m, py::handle n, py::handle seed, py::handle start_seed) {
+        return DrawRequest(RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed));
+      },
+      py::arg("type"), py::kw_only(), py::arg("scheme") = "groups", py::arg("a") = py::none(),
+      py::arg("b") = py::none(), py::arg("c") = py::none(), py::arg("d") = py::none(),
+      py::arg("M") = py::none(), py::arg("N") = py::none(), py::arg("seed") = py::none(),
+      py::arg("start_seed") = 0, kDrawDoc);
+
+  module.def("redraw", &Redraw, py::arg("record_or_path"),
+             "redraw(record_or_path) -> Picture\n"
+             "\n"
+             "Draws again what a record records: a record line (as Picture.record and\n"
+             "curvarium-render --print-record give it), or the path of a PNG or SVG written by\n"
+             "Curvarium, a file holding a record or a line of the examples log. Raises\n"
+             "RecordError when there is no readable record, and ParameterRefused or\n"
+             "ArithmeticFault as draw() does.");
+
+  py::class_<SweepFrames>(module, "Sweep",
+                          "The frames of a sweep, each drawn when it is asked for.")
+      .def("__iter__", [](py::object self) { return self; })
+      .def("__next__", &SweepFrames::Next);
+  module.def(
+      "sweep",
+      [](const std::string& name, py::handle start, py::handle stop, int frames, py::handle type,
+         py::handle scheme, py::handle a, py::handle b, py::handle c, py::handle d, py::handle m,
+         py::handle n, py::handle seed, py::handle start_seed) {
+        return SweepOf(name, start, stop, frames,
+                       RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed));
+      },
+      py::arg("name"), py::arg("start"), py::arg("stop"), py::arg("frames"), py::kw_only(),
+      py::arg("type"), py::arg("scheme") = "groups", py::arg("a") = py::none(),
+      py::arg("b") = py::none(), py::arg("c") = py::none(), py::arg("d") = py::none(),
+      py::arg("M") = py::none(), py::arg("N") = py::none(), py::arg("seed") = py::none(),
+      py::arg("start_seed") = 0,
+      "sweep(name, start, stop, frames, *, type, scheme='groups', a=None, b=None, c=None, "
+      "d=None, M=None, N=None, seed=None, start_seed=0) -> Iterator[Picture]\n"
+      "\n"
+      "The frames of a family of pictures, as curvarium-render --sweep draws them: box name\n"
+      "(a, b, c, d, M or N) runs linearly from start to stop over the frames, both ends\n"
+      "included, each frame's box holding the shortest text that reads back to its value\n"
+      "(whole numbers for N); the other arguments are draw()'s. Each frame is drawn on a\n"
+      "fresh area when the iterator is asked for it; a frame that fails raises as draw() does\n"
+      "and the next one follows it.");
+
+  module.def("recommended", &Recommended,
+             "recommended() -> list[dict[str, str]]\n"
+             "\n"
+             "The 38 recommended parameter sets in table order (set k at index k - 1), each a\n"
+             "dict of the picture type, the colour scheme and the texts the boxes show, so that\n"
+             "curvarium.draw(**curvarium.recommended()[0]) draws set 1.");
+}
