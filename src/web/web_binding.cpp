@@ -18,7 +18,7 @@
 #include "web/drawing_progress.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // The worker's hook for a picture growing while it is drawn; it reads the pixels itself.
 EM_JS(void, ReportDrawingProgress, (), {
