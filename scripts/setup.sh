@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip
   scdoc librsvg2-bin
+  chromium
   desktop-file-utils appstream man-db bsdextrautils
   dpkg-dev file lintian
   pybind11-dev python3-dev python3-numpy python3-pytest

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page's tests share: the built site served as a static host serves it, one headless
+// Chromium from the system, the native renderer, and the area's pixels read from both.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const root = resolve(import.meta.dirname, '../..');
+export const site = process.env.CURVARIUM_SITE || join(root, 'build/wasm/site');
+export const renderer =
+  process.env.CURVARIUM_RENDER || join(root, 'build/default/bin/curvarium-render');
+export const work = mkdtempSync(join(tmpdir(), 'curvarium-web-'));
+
+const kTypes = {
+  '.html': 'text/html',
+  '.css': 'text/css',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+};
+
+// Serves the site's files, and nothing outside it.
+export async function serveSite() {
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = normalize(join(site, path === '/' ? 'index.html' : path));
+    try {
+      if (!file.startsWith(site)) throw new Error('outside');
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function startBrowser() {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+      '--disable-component-update', '--no-first-run', '--disable-sync', '--disable-quic'],
+  });
+}
+
+export function cleanUp() {
+  rmSync(work, { recursive: true, force: true });
+}
+
+export async function idle(page) {
+  await page.waitForFunction(() => document.body.dataset.state === 'idle');
+}
+
+// The canvas, four bytes per pixel, as a buffer.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const area = document.getElementById('area');
+    const data = area.getContext('2d').getImageData(0, 0, area.width, area.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// A 24-bit bottom-up BMP as the renderer writes it, as four bytes per pixel.
+function bmpPixels(bytes) {
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  const stride = Math.ceil((width * 3) / 4) * 4;
+  const pixels = Buffer.alloc(width * height * 4);
+  for (let y = 0; y < height; ++y) {
+    const row = offset + (height - 1 - y) * stride;
+    for (let x = 0; x < width; ++x) {
+      const to = (y * width + x) * 4;
+      pixels[to] = bytes[row + x * 3 + 2];
+      pixels[to + 1] = bytes[row + x * 3 + 1];
+      pixels[to + 2] = bytes[row + x * 3];
+      pixels[to + 3] = 255;
+    }
+  }
+  return pixels;
+}
+
+let files = 0;
+
+// Runs the native renderer; its standard output, whatever its exit status.
+export function render(args) {
+  try {
+    return execFileSync(renderer, args, { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch (failure) {
+    if (failure.stdout === undefined) throw failure;
+    return failure.stdout;
+  }
+}
+
+// The native renderer's picture of what SOURCE (a file) records, as four bytes per pixel.
+export function nativePixelsOf(source) {
+  const picture = join(work, `native-${++files}.bmp`);
+  render(['--from', source, '-o', picture]);
+  return bmpPixels(readFileSync(picture));
+}
+
+export function nativePixelsOfRecord(record) {
+  const source = join(work, `record-${++files}.txt`);
+  writeFileSync(source, `${record}\n`);
+  return nativePixelsOf(source);
+}
+
+export function recordOf(args) {
+  return render([...args, '--print-record']).trim();
+}
+
+// How many pixels differ, and where the first one is: short enough to read in a failure.
+export function pixelDifference(actual, expected) {
+  if (actual.length !== expected.length) return `sizes ${actual.length} and ${expected.length}`;
+  let count = 0;
+  let first = -1;
+  for (let i = 0; i < actual.length; i += 4) {
+    if (actual.compare(expected, i, i + 4, i, i + 4) !== 0) {
+      if (first < 0) first = i / 4;
+      ++count;
+    }
+  }
+  if (count === 0) return 'none';
+  return `${count} pixels, the first at (${first % 401}, ${Math.floor(first / 401)})`;
+}
+
+export function whitePixels() {
+  return Buffer.alloc(401 * 401 * 4, 255);
+}

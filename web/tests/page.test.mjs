@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web page in headless Chromium against the native renderer: the same pixels from a link,
+// from the controls, from files both ways, and the page's answers to bad input.
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  canvasPixels, cleanUp, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, recordOf,
+  serveSite, startBrowser, whitePixels, work,
+} from './harness.mjs';
+
+const kRecordTag = 'curvarium-record/1 ';
+
+let browser;
+let server;
+let url;
+
+before(async () => {
+  ({ server, url } = await serveSite());
+  browser = await startBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  cleanUp();
+});
+
+async function freshPage() {
+  const context = await browser.newContext({ acceptDownloads: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  return context.newPage();
+}
+
+function assertSamePixels(actual, expected, name) {
+  assert.equal(pixelDifference(actual, expected), 'none', name);
+}
+
+async function openLink(page, fragment) {
+  await page.goto(url + fragment);
+  await idle(page);
+}
+
+// Corners a=13 b=12 with N as given, drawn through the controls on a fresh page.
+async function drawCorners(page, n) {
+  await openLink(page, '');
+  await page.selectOption('#type', { label: 'Corners' });
+  await page.fill('#box-a', '13');
+  await page.fill('#box-b', '12');
+  await page.fill('#box-n', n);
+  await page.click('#generate');
+  await idle(page);
+}
+
+function link(record) {
+  return `#r=${encodeURIComponent(record)}`;
+}
+
+// One pile of several records drawn one after another.
+function pileOf(records) {
+  return kRecordTag + records.map((record) => record.slice(kRecordTag.length)).join(' ; ');
+}
+
+const kHopalongError = ['--type', 'hopalong', '-a', '0.0001', '-b', '0', '-c', '4000000',
+  '-d', '1', '-M', '1000000', '-N', '1000'];
+
+const kPictures = [
+  ['hopalong, groups', ['--row', '6']],
+  ['hopalong, random', ['--type', 'hopalong', '--scheme', 'random', '-a', '-1.23456789',
+    '-b', '0.000000449', '-c', '3', '-M', '20', '-N', '5000']],
+  ['circlesquare, green', ['--row', '8']],
+  ['mandelbrot', ['--row', '12']],
+  ['graphtals, seeded', ['--row', '13', '--seed', '7']],
+  ['epicycloid, in order', ['--row', '20']],
+  ['hypocycloid, red', ['--row', '22', '--scheme', 'red']],
+  ['corners', ['--row', '26']],
+  ['koch snowflake, blue', ['--row', '35']],
+  ['dragon curve, seeded', ['--row', '37', '--seed', '7']],
+  ['dragon curve, random', ['--type', 'dragoncurve', '--scheme', 'random', '-N', '$2710',
+    '--seed', '11']],
+  ['an arithmetic error', kHopalongError],
+];
+
+test('a link draws what the native renderer draws from its record', async () => {
+  const page = await freshPage();
+  const pile = pileOf([['--row', '29'], ['--row', '16'], ['--row', '38', '--seed', '3']]
+    .map(recordOf));
+  for (const [name, record] of [...kPictures.map(([n, args]) => [n, recordOf(args)]),
+    ['a pile of three', pile]]) {
+    await openLink(page, link(record));
+    assertSamePixels(await canvasPixels(page), nativePixelsOfRecord(record), name);
+  }
+  // The arithmetic error shows its text and keeps its picture.
+  await openLink(page, link(recordOf(kHopalongError)));
+  assert.notEqual(await page.textContent('#message'), '');
+  assert.notEqual(pixelDifference(await canvasPixels(page), whitePixels()), 'none');
+});
+
+test('the controls draw, the link reopens the pile and Back restores the one before', async () => {
+  const page = await freshPage();
+  await drawCorners(page, '13');
+  const first = await canvasPixels(page);
+  assert.notEqual(pixelDifference(first, whitePixels()), 'none');
+
+  await page.selectOption('#type', { label: 'Dragon curve' });
+  await page.selectOption('#scheme', { label: 'Random' });
+  await page.press('#box-n', 'Enter');
+  await idle(page);
+  const second = await canvasPixels(page);
+  assert.notEqual(pixelDifference(second, first), 'none');
+
+  await page.click('#copy-link');
+  const copied = await page.evaluate(() => navigator.clipboard.readText());
+  assert.equal(copied, page.url());
+  const reopened = await freshPage();
+  await reopened.goto(copied);
+  await idle(reopened);
+  assertSamePixels(await canvasPixels(reopened), second);
+  // The controls show the pile's last generation.
+  assert.equal(await reopened.$eval('#type', (list) => list.selectedIndex), 8);
+  assert.equal(await reopened.inputValue('#box-n'), '13');
+
+  await page.goBack();
+  await idle(page);
+  assertSamePixels(await canvasPixels(page), first);
+  await page.click('#clear');
+  await idle(page);
+  assertSamePixels(await canvasPixels(page), whitePixels());
+  assert.equal(new URL(page.url()).hash, '');
+});
+
+test('Up and Down nudge a box and draw the nudged picture alone', async () => {
+  const page = await freshPage();
+  await drawCorners(page, '12');
+  await page.press('#box-n', 'ArrowUp');
+  await idle(page);
+  assert.equal(await page.inputValue('#box-n'), '13');
+  const record = recordOf(['--type', 'corners', '-a', '13', '-b', '12', '-N', '13']);
+  assertSamePixels(await canvasPixels(page), nativePixelsOfRecord(record));
+});
+
+test('refused texts and links without a picture say so and keep the page working', async () => {
+  const page = await freshPage();
+  await openLink(page, '');
+  await page.fill('#box-m', '0');
+  await page.fill('#box-n', '99');
+  await page.click('#generate');
+  await idle(page);
+  assert.equal(await page.textContent('#message'),
+    'Error in parameter "M" at position: 0\n"M" must be positive real number\n\n' +
+    'Error in parameter "N" at position: 0\n"N" must be integer from 100 to 1000000\n\n' +
+    'Please be sure and try again...');
+  assertSamePixels(await canvasPixels(page), whitePixels());
+
+  const drawn = link(recordOf(['--row', '29']));
+  for (const fragment of ['#x=1', '#r=%E0%A4%A', '#r=curvarium-record%2F1%20type%3Dnothing',
+    '#r=curvarium-record%2F7%20type%3Dhopalong', '#r=hello']) {
+    await openLink(page, drawn);
+    await openLink(page, fragment);
+    assert.match(await page.textContent('#message'), /holds no Curvarium picture/, fragment);
+    assertSamePixels(await canvasPixels(page), whitePixels(), fragment);
+  }
+});
+
+test('the downloaded PNG and SVG draw again natively, and a dropped PNG fills the page', async () => {
+  const page = await freshPage();
+  const record = pileOf([['--row', '20'], ['--row', '37', '--seed', '5']].map(recordOf));
+  await openLink(page, link(record));
+  const shown = await canvasPixels(page);
+  for (const [button, name] of [['#download-svg', 'page.svg'], ['#download-png', 'page.png']]) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+    const file = join(work, name);
+    await download.saveAs(file);
+    assertSamePixels(nativePixelsOf(file), shown, name);
+  }
+
+  const dropped = join(work, 'dropped.png');
+  recordOf(['--row', '12', '-o', dropped]);
+  const fresh = await freshPage();
+  await openLink(fresh, '');
+  await fresh.evaluate((base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const dataTransfer = new DataTransfer();
+    dataTransfer.items.add(new File([bytes], 'dropped.png', { type: 'image/png' }));
+    document.getElementById('area').dispatchEvent(
+      new DragEvent('drop', { dataTransfer, bubbles: true, cancelable: true }));
+  }, readFileSync(dropped).toString('base64'));
+  await fresh.waitForFunction(() => location.hash.startsWith('#r='));
+  await idle(fresh);
+  assertSamePixels(await canvasPixels(fresh), nativePixelsOf(dropped));
+  assert.equal(await fresh.$eval('#type', (list) => list.selectedIndex), 2);
+});
+
+test('no serious or critical accessibility violation', async () => {
+  const page = await freshPage();
+  await openLink(page, link(recordOf(['--row', '20'])));
+  const axe = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+  await page.addScriptTag({ path: axe });
+  const violations = await page.evaluate(async () => {
+    const results = await window.axe.run(document);
+    return results.violations
+      .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+      .map((violation) => `${violation.id}: ${violation.help}`);
+  });
+  assert.deepEqual(violations, []);
+});

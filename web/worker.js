@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Draws in the background: holds the library's picture document and answers the page's
+// requests in order, one at a time. While a drawing takes longer than a third of a second it
+// sends the area as it grows.
+import CurvariumModule from './curvarium-web.js';
+
+const kProgressAfterMs = 333;
+const kProgressEveryMs = 100;
+const kAreaBytes = 401 * 401 * 4;
+
+let drawingSince = 0;
+let lastProgress = 0;
+let engine = null;
+
+function area() {
+  return engine.HEAPU8.slice(engine._cv_rgba(), engine._cv_rgba() + kAreaBytes).buffer;
+}
+
+function onDrawingProgress() {
+  const now = performance.now();
+  if (now - drawingSince < kProgressAfterMs || now - lastProgress < kProgressEveryMs) return;
+  lastProgress = now;
+  const pixels = area();
+  postMessage({ progress: true, pixels }, [pixels]);
+}
+
+// Calls `body` with the texts copied into the module's memory as zero-ended UTF-8, and frees
+// them afterwards.
+function withTexts(texts, body) {
+  const encoder = new TextEncoder();
+  const pointers = texts.map((text) => {
+    const bytes = typeof text === 'string' ? encoder.encode(text) : new Uint8Array(text);
+    const pointer = engine._malloc(bytes.length + 1);
+    engine.HEAPU8.set(bytes, pointer);
+    engine.HEAPU8[pointer + bytes.length] = 0;
+    return { pointer, size: bytes.length };
+  });
+  try {
+    return body(pointers);
+  } finally {
+    for (const { pointer } of pointers) engine._free(pointer);
+  }
+}
+
+function text(pointer) {
+  return pointer ? engine.UTF8ToString(pointer) : null;
+}
+
+// The picture as it stands after a call that drew.
+function drawn(result) {
+  return {
+    result,
+    message: text(engine._cv_message()),
+    record: text(engine._cv_record()),
+    shown: text(engine._cv_shown()),
+    pixels: area(),
+  };
+}
+
+function whileDrawing(body) {
+  drawingSince = performance.now();
+  lastProgress = 0;
+  try {
+    return drawn(body());
+  } finally {
+    drawingSince = Infinity;
+  }
+}
+
+const requests = {
+  generate({ type, scheme, texts }) {
+    return whileDrawing(() =>
+      withTexts(texts, (p) =>
+        engine._cv_generate(type, scheme, ...p.map(({ pointer }) => pointer))));
+  },
+  replay({ record }) {
+    engine._cv_clear();
+    return whileDrawing(() =>
+      withTexts([record], ([line]) => engine._cv_replay(line.pointer, line.size)));
+  },
+  open({ bytes }) {
+    return whileDrawing(() =>
+      withTexts([bytes], ([file]) => engine._cv_open(file.pointer, file.size)));
+  },
+  clear() {
+    engine._cv_clear();
+    return drawn(0);
+  },
+  file({ format }) {
+    const pointer = engine._cv_file(format);
+    if (!pointer) return { message: text(engine._cv_message()) };
+    const bytes = engine.HEAPU8.slice(pointer, pointer + engine._cv_file_size()).buffer;
+    return { bytes };
+  },
+  pick({ type }) {
+    return { picked: text(engine._cv_pick_recommended(type)) };
+  },
+  row({ row }) {
+    return { picked: text(engine._cv_recommended_row(row)) };
+  },
+  nudge({ value, units, type, field }) {
+    return withTexts([value], ([box]) => ({
+      nudged: text(engine._cv_nudge(box.pointer, units, type, field)),
+    }));
+  },
+};
+
+const ready = CurvariumModule({ onDrawingProgress }).then((module) => {
+  engine = module;
+});
+
+onmessage = async ({ data }) => {
+  const { id, op, args } = data;
+  try {
+    await ready;
+    const reply = requests[op](args);
+    const transfer = [reply.pixels, reply.bytes].filter((buffer) => buffer);
+    postMessage({ id, reply }, transfer);
+  } catch (error) {
+    postMessage({ id, failure: String(error && error.message ? error.message : error) });
+  }
+};
