@@ -44,6 +44,7 @@ class PictureDocument {
   // "Generate!" with the lists' selections and the boxes' texts, after "Get Random Recommended
   // Parameters" handed out `row` (1 to 38; 0 for none).
   GenerateOutcome Generate(const GenerationChoice& choice, int row = 0);
+  // One step, or steps in order up to where `stop` says (pile_drawing.h).
   GenerateOutcome Draw(const DrawStep& step);
   PileOutcome Draw(std::span<const DrawStep> steps, PileStop stop);
   // Draws the record's pile again on the area as it stands, stopping at the first generation
