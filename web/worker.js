@@ -105,9 +105,13 @@ const requests = {
   },
 };
 
-const ready = CurvariumModule({ onDrawingProgress }).then((module) => {
-  engine = module;
-});
+const ready = CurvariumModule({ onDrawingProgress }).then(
+  (module) => {
+    engine = module;
+  },
+  (error) => {
+    throw new Error(`The drawing engine could not be loaded: ${error.message || error}`);
+  });
 
 onmessage = async ({ data }) => {
   const { id, op, args } = data;

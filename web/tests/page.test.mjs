@@ -164,6 +164,17 @@ test('refused texts and links without a picture say so and keep the page working
   }
 });
 
+test('a drawing engine that cannot be loaded is reported once and the page stays', async () => {
+  const page = await freshPage();
+  await page.route('**/curvarium-web.wasm', (route) => route.abort());
+  await openLink(page, link(recordOf(['--row', '29'])));
+  assert.match(await page.textContent('#message'), /^The drawing engine could not be loaded/);
+  assertSamePixels(await canvasPixels(page), whitePixels());
+  await page.click('#generate');
+  await idle(page);
+  assert.match(await page.textContent('#message'), /^The drawing engine could not be loaded/);
+});
+
 test('the downloaded PNG and SVG draw again natively, and a dropped PNG fills the page', async () => {
   const page = await freshPage();
   const record = pileOf([['--row', '20'], ['--row', '37', '--seed', '5']].map(recordOf));
