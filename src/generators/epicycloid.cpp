@@ -56,9 +56,11 @@ CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
   const Real6 a = params.ParamA;
   const Real6 b = params.ParamB;
   const Real6 c = params.ParamC;
+  const auto [sin_t, cos_t] = SineAndCosine(t);
+  const auto [sin_kt, cos_kt] = SineAndCosine(((a + b) / b) * t);
   CurvePoint point;
-  point.x = Real6((a + b) * Cosine(t) - (c * b) * Cosine(((a + b) / b) * t));
-  point.y = Real6((a + b) * Sine(t) - (c * b) * Sine(((a + b) / b) * t));
+  point.x = Real6((a + b) * cos_t - (c * b) * cos_kt);
+  point.y = Real6((a + b) * sin_t - (c * b) * sin_kt);
 
   long double divisor;
   if (b > 0.0L) {

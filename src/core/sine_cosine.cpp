@@ -1,0 +1,543 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/sine_cosine.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/fixed_point.h"
+
+namespace curvarium {
+
+namespace {
+
+constexpr int kBias = 16383;
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+// The 66-bit pi the reduction uses is kPi * 2^-64, so pi / 2 is kPi * 2^-65.
+constexpr UInt128 kPi = (UInt128{0x3} << 64) | 0x243F6A8885A308D3;
+
+// floor(2^192 / kPi), to estimate the quotient of the reduction by a multiplication.
+constexpr UInt128 ReciprocalOfPi() {
+  UInt128 quotient = 0;
+  UInt128 remainder = 0;
+  for (int bit = 192; bit >= 0; --bit) {
+    remainder = (remainder << 1) | (bit == 192 ? 1 : 0);
+    quotient <<= 1;
+    if (remainder >= kPi) {
+      remainder -= kPi;
+      quotient |= 1;
+    }
+  }
+  return quotient;
+}
+constexpr UInt128 kReciprocalOfPi = ReciprocalOfPi();
+
+// Below 2^-40 the sine is its argument and the cosine 1 after rounding to 64 bits: the next
+// terms of their series lie far inside half a unit in the last place.
+constexpr int kTinyExponent = -40;
+constexpr UInt128 kTinyMagnitude = UInt128{1} << (128 + kTinyExponent);
+
+// x = q * pi / 2 + r with the 66-bit pi, q the nearest integer, so |r| <= pi / 4.
+struct Reduced {
+  unsigned quadrant;  // q mod 4
+  bool negative;      // the sign of r
+  UInt128 magnitude;  // |r| * 2^128, exact
+};
+
+// The reduction of significand * 2^(exponent - 63), exponent in [kTinyExponent, 62].
+Reduced Reduce(std::uint64_t significand, int exponent) {
+  if (exponent <= -2) return {0, false, UInt128{significand} << (exponent + 65)};
+  // In units of 2^-65 the argument is an integer below 2^128 and pi / 2 is kPi.
+  const UInt128 x = UInt128{significand} << (exponent + 2);
+  // floor(x / kPi) or one less: significand * kReciprocalOfPi * 2^(exponent - 190) lies
+  // below x / kPi by less than 2^-63.
+  const UInt128 low = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi);
+  const UInt128 high = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi >> 64);
+  std::uint64_t q = static_cast<std::uint64_t>((high + (low >> 64)) >> (126 - exponent));
+  // The true remainder is below 2 kPi, so arithmetic modulo 2^128 finds it exactly.
+  UInt128 remainder = x - UInt128{q} * kPi;
+  if (remainder >= kPi) {
+    remainder -= kPi;
+    ++q;
+  }
+  bool negative = false;
+  if (2 * remainder > kPi) {
+    remainder = kPi - remainder;
+    negative = true;
+    ++q;
+  }
+  return {static_cast<unsigned>(q & 3), negative, remainder << 63};
+}
+
+// sin(i / 64), 1 - cos(i / 64) and cos(i / 64) (this one for i >= 1) for the arguments up to
+// pi / 4, each within 2^-300 of the exact value, from their series in 320-bit arithmetic.
+constexpr std::size_t kTableWords = 4;
+constexpr std::size_t kBuildWords = 5;
+constexpr unsigned kTableStepBits = 6;
+constexpr std::size_t kTableSize = 51;
+
+struct TableEntry {
+  Fixed<kTableWords> sine;
+  Fixed<kTableWords> versine;
+  Fixed<kTableWords> cosine;
+};
+
+constexpr TableEntry MakeEntry(std::size_t i, unsigned step_bits) {
+  Fixed<kBuildWords> a;
+  a.words[0] = std::uint64_t{i} << (64 - step_bits);
+  const Fixed<kBuildWords> a2 = Multiply(a, a);
+  Fixed<kBuildWords> term = a;
+  Fixed<kBuildWords> sine = a;
+  for (std::uint64_t n = 2; term != Fixed<kBuildWords>{}; n += 2) {
+    term = Divide(Multiply(term, a2), n * (n + 1));
+    sine = (n / 2) % 2 ? Subtract(sine, term) : Add(sine, term);
+  }
+  term = Divide(a2, 2);
+  Fixed<kBuildWords> versine = term;
+  for (std::uint64_t n = 3; term != Fixed<kBuildWords>{}; n += 2) {
+    term = Divide(Multiply(term, a2), n * (n + 1));
+    versine = (n / 2) % 2 ? Subtract(versine, term) : Add(versine, term);
+  }
+  return {Truncate<kTableWords>(sine), Truncate<kTableWords>(versine),
+          Truncate<kTableWords>(Subtract(Fixed<kBuildWords>{}, versine))};
+}
+
+constexpr std::array<TableEntry, kTableSize> MakeTable() {
+  std::array<TableEntry, kTableSize> table{};
+  for (std::size_t i = 0; i < kTableSize; ++i) table[i] = MakeEntry(i, kTableStepBits);
+  return table;
+}
+constexpr std::array<TableEntry, kTableSize> kTable = MakeTable();
+
+// 1 / m! for m up to kLastFactorial (0 for m < 2, which are not used).
+constexpr std::size_t kLastFactorial = 29;
+constexpr std::array<Fixed<kTableWords>, kLastFactorial + 1> MakeInverseFactorials() {
+  std::array<Fixed<kTableWords>, kLastFactorial + 1> inverse{};
+  Fixed<kBuildWords> value;
+  value.words[0] = kIntegerBit;
+  for (std::uint64_t m = 2; m <= kLastFactorial; ++m) {
+    if (m > 2) value = Divide(value, m);
+    inverse[m] = Truncate<kTableWords>(value);
+  }
+  return inverse;
+}
+constexpr std::array<Fixed<kTableWords>, kLastFactorial + 1> kInverseFactorials =
+    MakeInverseFactorials();
+
+// Terms of the series of sin t / t and (1 - cos t) / t^2 for t < 1/64: the first term left out
+// is below 2^-140 (128 bits) or 2^-265 (256 bits).
+template <std::size_t W>
+constexpr std::size_t kTerms = W == 2 ? 7 : 13;
+static_assert(2 * (kTerms<kTableWords> - 1) + 3 <= kLastFactorial);
+
+// Every result below lies within kErrorUnits units of its last word of the exact value: each
+// cut product, table value and coefficient adds less than one unit, and the series' tails less
+// than one more.
+constexpr std::uint64_t kErrorUnits = 16;
+
+// The sum over k < kTerms of (-1)^k z^k / (2k + first)!, z < 2^-12, by Horner's rule.
+template <std::size_t W>
+Fixed<W> AlternatingSeries(const Fixed<W>& z, std::size_t first) {
+  std::size_t k = kTerms<W> - 1;
+  Fixed<W> sum = Truncate<W>(kInverseFactorials[2 * k + first]);
+  while (k-- > 0) sum = Subtract(Truncate<W>(kInverseFactorials[2 * k + first]), Multiply(z, sum));
+  return sum;
+}
+
+// t - t z (1/3! - z/5! + ...) = sin t, where z is t^2 scaled as t is.
+template <std::size_t W>
+Fixed<W> SineSeries(const Fixed<W>& t, const Fixed<W>& z) {
+  return Subtract(t, Multiply(t, Multiply(z, AlternatingSeries(z, 3))));
+}
+
+template <std::size_t W>
+Fixed<W> FromUInt128(UInt128 value) {
+  Fixed<W> fixed;
+  fixed.words[0] = static_cast<std::uint64_t>(value >> 64);
+  fixed.words[1] = static_cast<std::uint64_t>(value);
+  return fixed;
+}
+
+template <std::size_t W>
+Fixed<W + 1> Widen(const Fixed<W>& value) {
+  Fixed<W + 1> wide;
+  for (std::size_t k = 0; k < W; ++k) wide.words[k] = value.words[k];
+  return wide;
+}
+
+// The nearest 64-bit value (ties to even) of a nonzero value * 2^scale.
+template <std::size_t V>
+ExtendedBits RoundToNearest(const Fixed<V>& value, int scale) {
+  std::size_t leading_word = 0;
+  while (value.words[leading_word] == 0) ++leading_word;
+  const unsigned zeros = 64 * leading_word + std::countl_zero(value.words[leading_word]);
+  const Fixed<V> normal = ShiftLeft(value, zeros);
+  bool below_half_nonzero = false;
+  for (std::size_t k = 2; k < V; ++k) below_half_nonzero |= normal.words[k] != 0;
+  std::uint64_t significand = normal.words[0];
+  int exponent = scale - 1 - static_cast<int>(zeros);
+  const std::uint64_t rest = normal.words[1];
+  if (rest > kIntegerBit || (rest == kIntegerBit && (below_half_nonzero || significand & 1))) {
+    if (++significand == 0) {
+      significand = kIntegerBit;
+      ++exponent;
+    }
+  }
+  return {false, static_cast<std::uint16_t>(exponent + kBias), significand};
+}
+
+constexpr ExtendedBits kOne{false, kBias, kIntegerBit};
+
+struct Rounded {
+  ExtendedBits nearest;
+  bool certain;  // every value within the error bound rounds to the same result
+};
+
+// Rounds value * 2^scale, whose distance from the exact result is below kErrorUnits units of
+// word W - 1 (value has one word more than the working precision W).
+template <std::size_t W>
+Rounded RoundWithin(const Fixed<W + 1>& value, int scale) {
+  Fixed<W + 1> error;
+  error.words[W - 1] = kErrorUnits;
+  const ExtendedBits nearest = RoundToNearest(value, scale);
+  const bool certain = RoundToNearest(Subtract(value, error), scale) == nearest &&
+                       RoundToNearest(Add(value, error), scale) == nearest;
+  return {nearest, certain};
+}
+
+template <std::size_t W>
+Rounded SineOfMagnitude(UInt128 magnitude) {
+  const std::size_t index = static_cast<std::size_t>(magnitude >> (128 - kTableStepBits));
+  if (index == 0) {
+    // sin t = t (1 - t^2/3! + ...) worked out on t normalised to [1/2, 1), so the result has
+    // the full relative precision however small t is.
+    const int shift = std::countl_zero(static_cast<std::uint64_t>(magnitude >> 64));
+    const Fixed<W> t = FromUInt128<W>(magnitude << shift);
+    const Fixed<W> z = ShiftRight(Multiply(t, t), 2 * shift);
+    return RoundWithin<W>(Widen(SineSeries(t, z)), -shift);
+  }
+  // sin(a + t) = sin a + cos a sin t - sin a (1 - cos t), a = index / 64.
+  const TableEntry& entry = kTable[index];
+  const Fixed<W> t = FromUInt128<W>(magnitude & (~UInt128{0} >> kTableStepBits));
+  const Fixed<W> z = Multiply(t, t);
+  const Fixed<W> sine_a = Truncate<W>(entry.sine);
+  const Fixed<W> sum = Add(sine_a, Multiply(Truncate<W>(entry.cosine), SineSeries(t, z)));
+  const Fixed<W> versine_t = Multiply(z, AlternatingSeries(z, 2));
+  return RoundWithin<W>(Widen(Subtract(sum, Multiply(sine_a, versine_t))), 0);
+}
+
+template <std::size_t W>
+Rounded CosineOfMagnitude(UInt128 magnitude) {
+  // 1 - cos(a + t) = (1 - cos a) + (1 - cos t) - (1 - cos a)(1 - cos t) + sin a sin t.
+  const TableEntry& entry = kTable[magnitude >> (128 - kTableStepBits)];
+  const Fixed<W> t = FromUInt128<W>(magnitude & (~UInt128{0} >> kTableStepBits));
+  const Fixed<W> z = Multiply(t, t);
+  const Fixed<W> versine_a = Truncate<W>(entry.versine);
+  const Fixed<W> versine_t = Multiply(z, AlternatingSeries(z, 2));
+  const Fixed<W> sum =
+      Add(Add(versine_a, versine_t), Multiply(Truncate<W>(entry.sine), SineSeries(t, z)));
+  const Fixed<W> versine = Subtract(sum, Multiply(versine_a, versine_t));
+  // (1 - versine) / 2 is exact in one word more, and below 1.
+  Fixed<W + 1> half;
+  half.words[0] = kIntegerBit;
+  return RoundWithin<W>(Subtract(half, ShiftRight(Widen(versine), 1)), 1);
+}
+
+// Nearly every call is decided by a faster evaluation on whole 128-bit integers (a fraction
+// times 2^128) to within 2^-92, from a table of step 2^-10: for t < 2^-10 every term of the
+// series but t itself and z / 2 needs only one word.
+constexpr unsigned kFastStepBits = 10;
+constexpr std::size_t kFastTableSize = 805;  // i / 1024 up to pi / 4
+
+struct FastEntry {
+  UInt128 sine;
+  UInt128 versine;  // 1 - cos, so cos = 2^128 - versine for i >= 1
+};
+
+constexpr UInt128 ToUInt128(const Fixed<kTableWords>& value) {
+  return (UInt128{value.words[0]} << 64) | value.words[1];
+}
+
+// Each entry from kTable's every 16th or from the one before it and the step h = 2^-10:
+// sin(a + h) = sin a + cos a sin h - sin a (1 - cos h) and
+// 1 - cos(a + h) = (1 - cos a) + (1 - cos h) - (1 - cos a)(1 - cos h) + sin a sin h.
+// cos 0 = 1 is not held, so the first step is h's own entry.
+constexpr std::array<FastEntry, kFastTableSize> MakeFastTable() {
+  std::array<FastEntry, kFastTableSize> table{};
+  const TableEntry step = MakeEntry(1, kFastStepBits);
+  constexpr std::size_t kPerCoarse = std::size_t{1} << (kFastStepBits - kTableStepBits);
+  TableEntry entry{};
+  for (std::size_t i = 0; i < kFastTableSize; ++i) {
+    if (i % kPerCoarse == 0) {
+      entry = kTable[i / kPerCoarse];
+    } else if (i == 1) {
+      entry = step;
+    } else {
+      const Fixed<kTableWords> sine = Subtract(Add(entry.sine, Multiply(entry.cosine, step.sine)),
+                                               Multiply(entry.sine, step.versine));
+      const Fixed<kTableWords> versine =
+          Subtract(Add(Add(entry.versine, step.versine), Multiply(entry.sine, step.sine)),
+                   Multiply(entry.versine, step.versine));
+      entry = {sine, versine, Subtract(Fixed<kTableWords>{}, versine)};
+    }
+    table[i] = {ToUInt128(entry.sine), ToUInt128(entry.versine)};
+  }
+  return table;
+}
+constexpr std::array<FastEntry, kFastTableSize> kFastTable = MakeFastTable();
+
+// a * b / 2^128 from three of the four word products: below the exact value by less than
+// three units.
+UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
+  const std::uint64_t a_high = static_cast<std::uint64_t>(a >> 64);
+  const std::uint64_t a_low = static_cast<std::uint64_t>(a);
+  const std::uint64_t b_high = static_cast<std::uint64_t>(b >> 64);
+  const std::uint64_t b_low = static_cast<std::uint64_t>(b);
+  return UInt128{a_high} * b_high + ((UInt128{a_high} * b_low) >> 64) +
+         ((UInt128{a_low} * b_high) >> 64);
+}
+
+// t^2 / 2^128 for t below 2^127, from two word products: below the exact value by less than
+// three units.
+UInt128 Square(UInt128 t) {
+  const std::uint64_t high = static_cast<std::uint64_t>(t >> 64);
+  return UInt128{high} * high + (((UInt128{high} * static_cast<std::uint64_t>(t)) >> 64) << 1);
+}
+
+std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
+  return static_cast<std::uint64_t>((UInt128{a} * b) >> 64);
+}
+
+// One-word series: the sum over k < count of (-1)^k z^k / (2k + first)! times
+// 2^(64 + scale), z given as z * 2^(64 + z_scale).
+constexpr std::array<std::uint64_t, kLastFactorial + 1> MakeWordCoefficients(unsigned scale) {
+  std::array<std::uint64_t, kLastFactorial + 1> scaled{};
+  for (std::size_t m = 2; m <= kLastFactorial; ++m) {
+    const Fixed<kTableWords> shifted = ShiftLeft(kInverseFactorials[m], scale);
+    if (ShiftRight(shifted, scale) == kInverseFactorials[m]) scaled[m] = shifted.words[0];
+  }
+  return scaled;
+}
+
+struct WordSeries {
+  std::array<std::uint64_t, kLastFactorial + 1> coefficients;
+  std::size_t first;
+  std::size_t count;
+
+  std::uint64_t At(std::uint64_t z_word, unsigned z_scale) const {
+    std::uint64_t sum = coefficients[2 * (count - 1) + first];
+    for (std::size_t k = count - 1; k-- > 0;) {
+      sum = coefficients[2 * k + first] - (MultiplyWords(z_word, sum) >> z_scale);
+    }
+    return sum;
+  }
+};
+
+// 1/3! - z/5! + z^2/7! times 2^66, and 1/4! - z/6! + z^2/8! times 2^68, for z < 2^-20;
+// 1/5! - z/7! + z^2/9! times 2^70 for z < 2^-14.
+constexpr WordSeries kSineSeries{MakeWordCoefficients(2), 3, 3};
+constexpr WordSeries kVersineSeries{MakeWordCoefficients(4), 4, 3};
+constexpr WordSeries kSmallSineTail{MakeWordCoefficients(6), 5, 3};
+
+constexpr UInt128 kOneSixth = ~UInt128{0} / 6;
+
+// sin t and 1 - cos t for t < 2^-10, z = t^2.
+UInt128 FastSine(UInt128 t, UInt128 z) {
+  const std::uint64_t z84 = static_cast<std::uint64_t>((z << 20) >> 64);
+  const std::uint64_t t74 = static_cast<std::uint64_t>(t >> 54);
+  // t z (1/3! - ...) * 2^(74 + 20 + 66 - 64) = * 2^96
+  const std::uint64_t cubic = MultiplyWords(MultiplyWords(t74, z84), kSineSeries.At(z84, 20));
+  return t - (UInt128{cubic} << 32);
+}
+
+UInt128 FastVersine(UInt128 z) {
+  const std::uint64_t z84 = static_cast<std::uint64_t>((z << 20) >> 64);
+  // z^2 * 2^104 times (1/4! - ...) * 2^68 is z^2 (...) * 2^172
+  const UInt128 quartic = UInt128{MultiplyWords(z84, z84)} * kVersineSeries.At(z84, 20);
+  return (z >> 1) - (quartic >> 44);
+}
+
+// sin t for t in [1/2, 1) standing for t * 2^-shift < 2^-10: t - t z / 3! to 128 bits, the
+// rest t z^2 (1/5! - ...) on words.
+UInt128 NormalisedSine(UInt128 t, int shift) {
+  const UInt128 z = Square(t) >> (2 * shift);
+  const UInt128 cubic = MultiplyHigh(MultiplyHigh(t, z), kOneSixth);
+  const std::uint64_t z78 = static_cast<std::uint64_t>((z << 14) >> 64);
+  const std::uint64_t z92 = MultiplyWords(z78, z78);
+  // t z^2 * 2^(64 + 92 - 64), times (1/5! - ...) * 2^70, is t z^2 (...) * 2^98
+  const std::uint64_t tail = MultiplyWords(MultiplyWords(static_cast<std::uint64_t>(t >> 64), z92),
+                                           kSmallSineTail.At(z78, 14));
+  return t - cubic + (UInt128{tail} << 30);
+}
+
+// The results lie within kFastError units (2^-92) of the exact value: a few units from each
+// 128-bit step, about 2^-94 from the words of z^2 and the series.
+constexpr std::uint64_t kFastError = std::uint64_t{1} << 36;
+
+// Rounds value * 2^scale, value in [1/2, 1) within error units of the exact result.
+Rounded RoundNormal128(UInt128 value, int scale, std::uint64_t error) {
+  std::uint64_t significand = static_cast<std::uint64_t>(value >> 64);
+  const std::uint64_t rest = static_cast<std::uint64_t>(value);
+  const std::uint64_t from_half = rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest;
+  int exponent = scale - 1;
+  if (rest > kIntegerBit || (rest == kIntegerBit && significand & 1)) {
+    if (++significand == 0) {
+      significand = kIntegerBit;
+      ++exponent;
+    }
+  }
+  return {{false, static_cast<std::uint16_t>(exponent + kBias), significand}, from_half > error};
+}
+
+Rounded Round128(UInt128 value, int scale) {
+  const int zeros = std::countl_zero(static_cast<std::uint64_t>(value >> 64));
+  return RoundNormal128(value << zeros, scale - zeros, kFastError << zeros);
+}
+
+struct RoundedPair {
+  Rounded sine;
+  Rounded cosine;
+};
+
+// sin and cos of a + t, a = index / 1024 >= 1/1024, t < 2^-10:
+// sin(a + t) = sin a + cos a sin t - sin a (1 - cos t) and
+// 1 - cos(a + t) = (1 - cos a) + (1 - cos t) - (1 - cos a)(1 - cos t) + sin a sin t.
+RoundedPair TableSineAndCosine128(UInt128 magnitude, bool sine, bool cosine) {
+  const FastEntry& entry = kFastTable[magnitude >> (128 - kFastStepBits)];
+  const UInt128 t = magnitude & (~UInt128{0} >> kFastStepBits);
+  const UInt128 z = Square(t);
+  const UInt128 sine_t = FastSine(t, z);
+  const UInt128 versine_t = FastVersine(z);
+  RoundedPair result{};
+  if (sine) {
+    result.sine = Round128(entry.sine + MultiplyHigh(UInt128{0} - entry.versine, sine_t) -
+                               MultiplyHigh(entry.sine, versine_t),
+                           0);
+  }
+  if (cosine) {
+    const UInt128 versine = entry.versine + versine_t + MultiplyHigh(entry.sine, sine_t) -
+                            MultiplyHigh(entry.versine, versine_t);
+    // 1 - versine lies in [0.7, 1): as a fraction it is 2^128 - versine.
+    result.cosine = RoundNormal128(UInt128{0} - versine, 0, kFastError);
+  }
+  return result;
+}
+
+Rounded Sine128(UInt128 magnitude) {
+  if (magnitude >> (128 - kFastStepBits) == 0) {
+    // t normalised to [1/2, 1), so the result has full relative precision however small t is.
+    const int shift = std::countl_zero(static_cast<std::uint64_t>(magnitude >> 64));
+    return Round128(NormalisedSine(magnitude << shift, shift), -shift);
+  }
+  return TableSineAndCosine128(magnitude, true, false).sine;
+}
+
+Rounded Cosine128(UInt128 magnitude) {
+  if (magnitude >> (128 - kFastStepBits) == 0) {
+    // 1 - cos t for t < 2^-10.
+    return RoundNormal128(UInt128{0} - FastVersine(Square(magnitude)), 0, kFastError);
+  }
+  return TableSineAndCosine128(magnitude, false, true).cosine;
+}
+
+Rounded Magnitude128(bool cosine, UInt128 magnitude) {
+  return cosine ? Cosine128(magnitude) : Sine128(magnitude);
+}
+
+[[gnu::noinline]] Rounded Magnitude256(bool cosine, UInt128 magnitude) {
+  return cosine ? CosineOfMagnitude<4>(magnitude) : SineOfMagnitude<4>(magnitude);
+}
+
+// x reduced: sin x = sin(r + q pi / 2) is +-sin r for even q and +-cos r for odd q, and
+// cos x = sin(x + pi / 2). Special arguments are answered in `special`.
+struct Placed {
+  bool is_special;
+  Rounded special_sine;
+  Rounded special_cosine;
+  Reduced reduced;
+};
+
+Placed Place(ExtendedBits x) {
+  if (x.exponent >= kBias + 63) return {true, {ExtendedBits{}, true}, {ExtendedBits{}, true}, {}};
+  const int exponent = (x.exponent == 0 ? 1 : x.exponent) - kBias;
+  if (x.significand == 0 || exponent < kTinyExponent) return {true, {x, true}, {kOne, true}, {}};
+  return {false, {}, {}, Reduce(x.significand, exponent)};
+}
+
+// The result for `function` from |sin r| or |cos r| as its quadrant asks.
+Rounded Signed(TrigFunction function, ExtendedBits x, const Reduced& reduced, const Rounded& sine_r,
+               const Rounded& cosine_r) {
+  const unsigned quadrant = reduced.quadrant + (function == TrigFunction::kCosine ? 1 : 0);
+  const bool cosine_of_r = quadrant & 1;
+  bool negative = quadrant & 2;
+  if (!cosine_of_r) negative ^= reduced.negative;
+  if (function == TrigFunction::kSine) negative ^= x.negative;
+  const Rounded& magnitude = cosine_of_r ? cosine_r : sine_r;
+  return {{negative, magnitude.nearest.exponent, magnitude.nearest.significand}, magnitude.certain};
+}
+
+bool NeedsCosineOfR(TrigFunction function, const Reduced& reduced) {
+  return ((reduced.quadrant + (function == TrigFunction::kCosine ? 1 : 0)) & 1) != 0;
+}
+
+Rounded Evaluate(TrigFunction function, ExtendedBits x, TrigPrecision precision) {
+  const Placed placed = Place(x);
+  if (placed.is_special) {
+    return function == TrigFunction::kSine ? placed.special_sine : placed.special_cosine;
+  }
+  const Reduced& reduced = placed.reduced;
+  const bool cosine_of_r = NeedsCosineOfR(function, reduced);
+  Rounded magnitude;
+  if (reduced.magnitude < kTinyMagnitude) {
+    magnitude = {cosine_of_r ? kOne : RoundToNearest(FromUInt128<2>(reduced.magnitude), 0), true};
+  } else if (precision == TrigPrecision::k128) {
+    magnitude = Magnitude128(cosine_of_r, reduced.magnitude);
+  } else {
+    magnitude = Magnitude256(cosine_of_r, reduced.magnitude);
+  }
+  return Signed(function, x, reduced, magnitude, magnitude);
+}
+
+// 128 bits decide nearly every rounding; 256 bits the rest. The chance that an argument
+// needs more is far below one in the whole 80-bit range.
+ExtendedBits Decide(TrigFunction function, ExtendedBits x) {
+  const Rounded fast = Evaluate(function, x, TrigPrecision::k128);
+  if (fast.certain) [[likely]]
+    return fast.nearest;
+  return Evaluate(function, x, TrigPrecision::k256).nearest;
+}
+
+}  // namespace
+
+ExtendedBits SineBits(ExtendedBits x) {
+  return Decide(TrigFunction::kSine, x);
+}
+
+ExtendedBits CosineBits(ExtendedBits x) {
+  return Decide(TrigFunction::kCosine, x);
+}
+
+SineAndCosineBits SineAndCosineOfBits(ExtendedBits x) {
+  const Placed placed = Place(x);
+  if (placed.is_special) return {placed.special_sine.nearest, placed.special_cosine.nearest};
+  const Reduced& reduced = placed.reduced;
+  if (reduced.magnitude >= kTinyMagnitude && reduced.magnitude >> (128 - kFastStepBits) != 0)
+      [[likely]] {
+    const RoundedPair pair = TableSineAndCosine128(reduced.magnitude, true, true);
+    const Rounded sine = Signed(TrigFunction::kSine, x, reduced, pair.sine, pair.cosine);
+    const Rounded cosine = Signed(TrigFunction::kCosine, x, reduced, pair.sine, pair.cosine);
+    if (sine.certain && cosine.certain) return {sine.nearest, cosine.nearest};
+  }
+  return {SineBits(x), CosineBits(x)};
+}
+
+std::optional<ExtendedBits> SineCosineAt(TrigFunction function, ExtendedBits x,
+                                         TrigPrecision precision) {
+  const Rounded result = Evaluate(function, x, precision);
+  if (!result.certain) return std::nullopt;
+  return result.nearest;
+}
+
+}  // namespace curvarium
