@@ -14,6 +14,10 @@ packages=(
   dpkg-dev file lintian
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-nbclient python3-nbformat python3-ipykernel python3-distributed
+  # The ARM64 cross build (preset aarch64): compiler, emulator and arm64 libraries (multiarch).
+  g++-aarch64-linux-gnu qemu-user-static
+  libpng-dev:arm64 libgif-dev:arm64 libexpat1-dev:arm64 zlib1g-dev:arm64
+  libgtest-dev:arm64 libgmock-dev:arm64
 )
 
 missing=()
@@ -27,6 +31,9 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64
+  fi
   $sudo apt-get update
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y "${missing[@]}"
 fi
