@@ -34,7 +34,7 @@ set(CPACK_PACKAGE_NAME ${CURVARIUM_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Curvarium developers")
 set(CPACK_PACKAGE_CONTACT ${CURVARIUM_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draw mathematical pictures, exact to the pixel")
+set(curvarium_synopsis "draw mathematical pictures, exact to the pixel")
 set(CPACK_PACKAGE_DESCRIPTION
     "Curvarium draws mathematical pictures into a 401 x 401 area: a Hopalong
 attractor, ring interference, the Mandelbrot set, a fern and a tree grown by
@@ -62,6 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL ${curvarium_packages})
 set(CPACK_DEBIAN_CURVARIUM_PACKAGE_NAME ${CURVARIUM_PACKAGE_NAME})
+# Each package's description starts with its own synopsis. CPack would put the project's
+# summary before it unless the summary is CPack's default, which it therefore stays.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+set(CPACK_DEBIAN_CURVARIUM_DESCRIPTION "${curvarium_synopsis}\n${CPACK_PACKAGE_DESCRIPTION}")
 # The window cannot open without the toolkit's platform plugins, which no binary links.
 set(CPACK_DEBIAN_CURVARIUM_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The window's font; another sans-serif face is taken without it.
