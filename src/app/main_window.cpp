@@ -29,10 +29,10 @@
 #include "core/errors.h"
 #include "document/outcome_text.h"
 #include "drawing/indicator.h"
+#include "files/picture_file.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
 #include "params/nudge.h"
-#include "params/picture_file.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {

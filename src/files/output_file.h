@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/atomic_file.h"
+
 namespace curvarium {
 
 // Where an encoder puts its bytes as it makes them.
@@ -34,9 +36,9 @@ class OutputError : public std::runtime_error {
 };
 
 // A file being written, replacing what was at `path` only once it is complete. A regular
-// file (or a new one) is written beside its name first and renamed over it by Commit, so a
-// failure never leaves a partial file under the name; a device, a pipe ("/dev/stdout") or a
-// link is written in place, so a link keeps pointing where it did. Nothing is opened before
+// file (or a new one) is written beside its name first as an AtomicFile and renamed over it by
+// Commit, so a failure never leaves a partial file under the name; a device, a pipe ("/dev/stdout")
+// or a link is written in place, so a link keeps pointing where it did. Nothing is opened before
 // the first block of bytes is written out, so whatever fails while the bytes are being made
 // leaves even those untouched. Every failure raises OutputError "cannot write PATH: REASON".
 // Destroyed without Commit, the file is abandoned.
@@ -53,11 +55,13 @@ class OutputFile : public ByteSink {
  private:
   void Open();
   void Flush();
+  void WriteOut(std::string_view bytes);
   [[noreturn]] void Fail(int error_number);
 
   std::filesystem::path path_;
-  std::filesystem::path partial_;  // empty when written in place
-  int fd_ = -1;
+  AtomicFile file_;
+  int in_place_ = -1;  // a device, a pipe or a link, written in place
+  bool opened_ = false;
   std::string buffer_;
   bool committed_ = false;
 };

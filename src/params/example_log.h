@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,10 +30,5 @@ struct LoggedExample {
 // fields between "(" and ")," of which the type, N and the scheme are decimal integers. The
 // values lose their leading blanks. Nothing when the line has another shape.
 std::optional<LoggedExample> ReadExampleLogLine(std::string_view line);
-
-// Appends ExampleLogLine(params) and CR LF to "examples.txt" in `directory`, creating the file
-// when it is missing; existing text is never touched. The file is closed on every path. A
-// failure raises RunError with the file layer's text for the system error ("Disk full", ...).
-void AppendExample(const ParameterSet& params, const std::filesystem::path& directory = ".");
 
 }  // namespace curvarium

@@ -14,7 +14,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "drawing/colours.h"
-#include "params/picture_file.h"
+#include "files/picture_file.h"
 
 namespace curvarium {
 namespace {

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <variant>
 
+#include "files/example_log_file.h"
 #include "files/picture_source.h"
 #include "files/png_file.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
-#include "params/example_log.h"
 #include "render_process.h"
 
 namespace curvarium {
@@ -242,7 +242,9 @@ TEST(RedrawTest, UnreadableSourcesAreRefusedWithOneLineNamingTheFile) {
   const std::string good_png = ReadBytes(directory / "good.png");
   const std::string record = RecordIn(directory / "good.png");
   ASSERT_NE(record, "");
-  ASSERT_EQ(RunRender({"--type", "mandelbrot", "-N", "7", "-o", "plain.bmp"}, directory.path()).status, 0);
+  ASSERT_EQ(
+      RunRender({"--type", "mandelbrot", "-N", "7", "-o", "plain.bmp"}, directory.path()).status,
+      0);
 
   const IndexedImage tiny{1, 1, {0}, {0xFFFFFF}};
   PictureRecord many;

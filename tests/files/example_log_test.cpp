@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "params/example_log.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,7 +8,8 @@
 #include <optional>
 
 #include "core/errors.h"
-#include "scratch_directory.h"
+#include "files/example_log_file.h"
+#include "params/scratch_directory.h"
 
 namespace curvarium {
 namespace {

@@ -17,9 +17,9 @@
 
 #include "core/errors.h"
 #include "files/picture_decoders.h"
+#include "files/picture_file.h"
 #include "params/example_log.h"
-#include "params/picture_file.h"
-#include "scratch_directory.h"
+#include "params/scratch_directory.h"
 
 namespace curvarium {
 namespace {

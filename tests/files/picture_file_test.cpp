@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "params/picture_file.h"
+#include "files/picture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "generators/driver.h"
 #include "params/example_log.h"
 #include "params/read_parameters.h"
-#include "scratch_directory.h"
+#include "params/scratch_directory.h"
 
 namespace curvarium {
 namespace {

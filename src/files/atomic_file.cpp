@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/atomic_file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace curvarium {
+
+namespace fs = std::filesystem;
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!path_.empty() && !placed_) ::unlink(path_.c_str());
+}
+
+int AtomicFile::Create(const fs::path& target) {
+  // A name of our own beside the target; an existing file of that name is never touched.
+  const std::string stem = target.string() + ".part-" + std::to_string(::getpid());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path path = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+    do {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ >= 0) {
+      path_ = path;
+      return 0;
+    }
+    if (errno != EEXIST) break;
+  }
+  return errno;
+}
+
+int AtomicFile::Write(std::string_view bytes) {
+  return WriteAll(fd_, bytes) ? 0 : errno;
+}
+
+int AtomicFile::Finish() {
+  const int fd = fd_;
+  fd_ = -1;
+  // A file system that cannot sync (EINVAL) keeps the bytes as well as it can.
+  if (::fsync(fd) != 0 && errno != EINVAL) {
+    const int error_number = errno;
+    ::close(fd);
+    return error_number;
+  }
+  return ::close(fd) == 0 ? 0 : errno;
+}
+
+int AtomicFile::Place(const fs::path& target, Existing existing) {
+  if (existing == Existing::kReplace) {
+    if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
+  } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
+             0) {
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system has no exclusive rename: a hard link fails on an existing name too.
+    if (::link(path_.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(path_.c_str());
+  }
+  placed_ = true;
+  return 0;
+}
+
+}  // namespace curvarium
