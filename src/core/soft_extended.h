@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <optional>
+
+namespace curvarium {
+
+// The 80-bit extended format computed with integers only, so that every processor gives the
+// same bits: a sign, a 15-bit exponent biased by 16383 and a 64-bit significand whose leading
+// (integer) bit is stored. Every operation gives the result of the x87 unit with 64-bit
+// precision and rounding to nearest, ties to even: exact rounding once, gradual underflow into
+// denormals, infinity on overflow, the default NaN (negative, quiet, significand
+// 0xC000000000000000) for invalid operations, and NaN operands passed on as the x87 does it.
+class SoftExtended {
+ public:
+  constexpr SoftExtended() = default;
+
+  // Every integer of up to 64 bits is exact.
+  template <std::integral Integer>
+  requires(!std::same_as<Integer, bool>) constexpr SoftExtended(
+      Integer value) {  // NOLINT(google-explicit-constructor)
+    if (value == 0) return;
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const int zeros = std::countl_zero(magnitude);
+    significand_ = magnitude << zeros;
+    sign_exponent_ = static_cast<std::uint16_t>((negative ? kSignBit : 0) | (kBias + 63 - zeros));
+  }
+
+  static constexpr SoftExtended FromBits(std::uint16_t sign_exponent, std::uint64_t significand) {
+    SoftExtended value;
+    value.sign_exponent_ = sign_exponent;
+    value.significand_ = significand;
+    return value;
+  }
+
+  // Exact widening; a signalling NaN comes back quiet.
+  static SoftExtended FromDouble(double value);
+  static SoftExtended FromFloat(float value);
+  // Rounded to nearest even, with overflow to infinity and gradual underflow.
+  double ToDouble() const;
+  float ToFloat() const;
+  explicit operator double() const { return ToDouble(); }
+
+  constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
+  constexpr std::uint64_t significand() const { return significand_; }
+
+  static constexpr std::uint16_t kSignBit = 0x8000;
+  static constexpr std::uint16_t kExponentMask = 0x7FFF;
+  static constexpr int kBias = 16383;
+
+ private:
+  std::uint64_t significand_ = 0;
+  std::uint16_t sign_exponent_ = 0;
+};
+
+namespace soft_extended {
+
+using Wide = unsigned __int128;
+
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+inline constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+
+inline constexpr SoftExtended Infinity(bool negative) {
+  return SoftExtended::FromBits(negative ? 0xFFFF : 0x7FFF, kIntegerBit);
+}
+inline constexpr SoftExtended Zero(bool negative) {
+  return SoftExtended::FromBits(negative ? SoftExtended::kSignBit : 0, 0);
+}
+// The x87's "real indefinite", the result of every invalid operation on numbers.
+inline constexpr SoftExtended DefaultNaN() {
+  return SoftExtended::FromBits(0xFFFF, kIntegerBit | kQuietBit);
+}
+
+inline constexpr int Exponent(SoftExtended x) {
+  return x.sign_exponent() & 0x7FFF;
+}
+inline constexpr bool Negative(SoftExtended x) {
+  return (x.sign_exponent() & 0x8000) != 0;
+}
+// Denormals share the scale of the smallest normal exponent.
+inline constexpr int ScaleExponent(SoftExtended x) {
+  return Exponent(x) == 0 ? 1 : Exponent(x);
+}
+// An exponent of 0x7FFF (infinity, NaN) or a significand without its integer bit where the
+// exponent says normal: the cases the general paths leave to SpecialOperation.
+inline constexpr bool NeedsSpecialCase(SoftExtended x) {
+  const int exponent = Exponent(x);
+  return exponent == 0x7FFF || (exponent != 0 && (x.significand() & kIntegerBit) == 0);
+}
+inline constexpr bool IsNaNPattern(SoftExtended x) {
+  return Exponent(x) == 0x7FFF && (x.significand() << 1) != 0;
+}
+
+// m shifted right by n with every bit shifted out ORed into the lowest bit.
+inline constexpr Wide ShiftRightJam(Wide m, int n) {
+  if (n <= 0) return m;
+  if (n >= 128) return m != 0;
+  return (m >> n) | ((m << (128 - n)) != 0);
+}
+
+inline constexpr int CountLeadingZeros(Wide m) {
+  const std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
+  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(m));
+}
+
+// The value m * 2^(exponent - 16383 - 127) (m != 0) rounded once to the format: an m whose
+// bit 127 is set has the biased exponent `exponent`.
+inline SoftExtended RoundAndPack(bool negative, std::int32_t exponent, Wide m) {
+  const int zeros = CountLeadingZeros(m);
+  if (exponent - zeros >= 1) {
+    m <<= zeros;
+    exponent -= zeros;
+  } else {
+    // Below the normal range: aligned to the denormal scale.
+    const int shift = exponent - 1;
+    m = shift >= 0 ? m << shift : ShiftRightJam(m, -shift);
+    exponent = 0;
+  }
+  std::uint64_t significand = static_cast<std::uint64_t>(m >> 64);
+  const std::uint64_t rest = static_cast<std::uint64_t>(m);
+  if (rest > kHalf || (rest == kHalf && (significand & 1) != 0)) {
+    ++significand;
+    if (significand == 0) {
+      significand = kIntegerBit;
+      ++exponent;
+    } else if (exponent == 0 && (significand & kIntegerBit) != 0) {
+      exponent = 1;
+    }
+  }
+  if (exponent >= 0x7FFF) return Infinity(negative);
+  return SoftExtended::FromBits(
+      static_cast<std::uint16_t>((negative ? SoftExtended::kSignBit : 0) | exponent), significand);
+}
+
+// Results of operations with an infinity, a NaN or an encoding the x87 refuses as operand.
+SoftExtended SpecialSum(SoftExtended a, SoftExtended b, bool b_negative);
+SoftExtended SpecialProduct(SoftExtended a, SoftExtended b);
+// The NaN the x87 passes on from two operands of which at least one is a NaN.
+SoftExtended PropagateNaN(SoftExtended a, SoftExtended b);
+
+// a + b with b's sign given separately, so that subtraction is the same path.
+inline SoftExtended Sum(SoftExtended a, SoftExtended b, bool b_negative) {
+  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialSum(a, b, b_negative);
+  bool a_negative = Negative(a);
+  std::uint64_t a_significand = a.significand();
+  std::uint64_t b_significand = b.significand();
+  if (b_significand == 0) {
+    if (a_significand == 0) return Zero(a_negative && b_negative);
+    return RoundAndPack(a_negative, ScaleExponent(a) + 64, a_significand);
+  }
+  if (a_significand == 0) return RoundAndPack(b_negative, ScaleExponent(b) + 64, b_significand);
+  int a_exponent = ScaleExponent(a);
+  int b_exponent = ScaleExponent(b);
+  if (a_exponent < b_exponent || (a_exponent == b_exponent && a_significand < b_significand)) {
+    std::swap(a_exponent, b_exponent);
+    std::swap(a_significand, b_significand);
+    std::swap(a_negative, b_negative);
+  }
+  // Both significands below bit 126 leave room for the carry of a sum.
+  const Wide larger = Wide{a_significand} << 62;
+  const Wide smaller = ShiftRightJam(Wide{b_significand} << 62, a_exponent - b_exponent);
+  const Wide m = a_negative == b_negative ? larger + smaller : larger - smaller;
+  if (m == 0) return Zero(false);
+  return RoundAndPack(a_negative, a_exponent + 2, m);
+}
+
+inline SoftExtended Product(SoftExtended a, SoftExtended b) {
+  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialProduct(a, b);
+  const bool negative = Negative(a) != Negative(b);
+  if (a.significand() == 0 || b.significand() == 0) return Zero(negative);
+  return RoundAndPack(negative, ScaleExponent(a) + ScaleExponent(b) - 16382,
+                      Wide{a.significand()} * b.significand());
+}
+
+SoftExtended Quotient(SoftExtended a, SoftExtended b);
+SoftExtended SquareRoot(SoftExtended x);
+
+// -1, 0 or 1 for ordered operands; 2 when either is a NaN.
+inline int Compare(SoftExtended a, SoftExtended b) {
+  if (IsNaNPattern(a) || IsNaNPattern(b)) return 2;
+  const bool a_zero = a.significand() == 0;
+  const bool b_zero = b.significand() == 0;
+  if (a_zero && b_zero) return 0;
+  const bool a_negative = Negative(a) && !a_zero;
+  const bool b_negative = Negative(b) && !b_zero;
+  if (a_negative != b_negative) return a_negative ? -1 : 1;
+  const int a_exponent = a_zero ? 0 : ScaleExponent(a);
+  const int b_exponent = b_zero ? 0 : ScaleExponent(b);
+  int order = 0;
+  if (a_exponent != b_exponent) {
+    order = a_exponent < b_exponent ? -1 : 1;
+  } else if (a.significand() != b.significand()) {
+    order = a.significand() < b.significand() ? -1 : 1;
+  }
+  return a_negative ? -order : order;
+}
+
+// The integer nearest to x (ties to even) or x truncated, when it fits a 32-bit integer;
+// nothing for NaN, infinity and every value out of that range.
+std::optional<std::int32_t> ToInt32(SoftExtended x, bool truncate);
+
+}  // namespace soft_extended
+
+inline SoftExtended operator+(SoftExtended a, SoftExtended b) {
+  return soft_extended::Sum(a, b, soft_extended::Negative(b));
+}
+inline SoftExtended operator-(SoftExtended a, SoftExtended b) {
+  return soft_extended::Sum(a, b, !soft_extended::Negative(b));
+}
+inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+  return soft_extended::Product(a, b);
+}
+inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
+  return soft_extended::Quotient(a, b);
+}
+inline constexpr SoftExtended operator-(SoftExtended x) {
+  return SoftExtended::FromBits(x.sign_exponent() ^ SoftExtended::kSignBit, x.significand());
+}
+inline SoftExtended& operator+=(SoftExtended& a, SoftExtended b) {
+  return a = a + b;
+}
+inline SoftExtended& operator-=(SoftExtended& a, SoftExtended b) {
+  return a = a - b;
+}
+inline SoftExtended& operator*=(SoftExtended& a, SoftExtended b) {
+  return a = a * b;
+}
+inline SoftExtended& operator/=(SoftExtended& a, SoftExtended b) {
+  return a = a / b;
+}
+
+inline bool operator==(SoftExtended a, SoftExtended b) {
+  return soft_extended::Compare(a, b) == 0;
+}
+inline bool operator<(SoftExtended a, SoftExtended b) {
+  return soft_extended::Compare(a, b) == -1;
+}
+inline bool operator>(SoftExtended a, SoftExtended b) {
+  return soft_extended::Compare(a, b) == 1;
+}
+inline bool operator<=(SoftExtended a, SoftExtended b) {
+  const int order = soft_extended::Compare(a, b);
+  return order == -1 || order == 0;
+}
+inline bool operator>=(SoftExtended a, SoftExtended b) {
+  const int order = soft_extended::Compare(a, b);
+  return order == 1 || order == 0;
+}
+
+// The sign cleared, as the x87's FABS does, NaNs included.
+inline constexpr SoftExtended Abs(SoftExtended x) {
+  return SoftExtended::FromBits(x.sign_exponent() & SoftExtended::kExponentMask, x.significand());
+}
+inline SoftExtended Sqrt(SoftExtended x) {
+  return soft_extended::SquareRoot(x);
+}
+inline bool IsNaN(SoftExtended x) {
+  return soft_extended::IsNaNPattern(x);
+}
+
+inline std::optional<std::int32_t> NearestInt32(SoftExtended x) {
+  return soft_extended::ToInt32(x, false);
+}
+inline std::optional<std::int32_t> TruncatedInt32(SoftExtended x) {
+  return soft_extended::ToInt32(x, true);
+}
+
+}  // namespace curvarium
