@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "core/errors.h"
 #include "core/extended.h"
@@ -16,14 +15,17 @@ namespace curvarium {
 // (half up on the magnitude), flushes magnitudes below 2^-128 to 0 and raises "Floating point
 // overflow" above the largest value.
 //
-// It has no arithmetic of its own: it only widens (exactly) to long double, so every
-// expression built from Real6 values is evaluated in 80-bit precision.
+// It has no arithmetic of its own: it only widens (exactly) to Extended, so every expression
+// built from Real6 values is evaluated in 80-bit precision.
 class Real6 {
  public:
   constexpr Real6() = default;
-  explicit Real6(long double value) : held_(Round(value)) {}
+  explicit Real6(Extended value) : held_(Round(value)) {}
 
-  operator long double() const { return held_; }
+  operator Extended() const { return Extended::FromDouble(held_); }
+
+  // The value as a double, which holds every Real6 value exactly.
+  double AsDouble() const { return held_; }
 
   // The six bytes of the storage format: biased exponent (129, 0 for zero), then the fraction
   // least significant byte first, the sign in the top bit of the last byte.
@@ -31,26 +33,62 @@ class Real6 {
   static Real6 FromBytes(const std::array<std::uint8_t, 6>& bytes);
 
   // The largest magnitude, (2 - 2^-39) * 2^126.
-  static long double Largest();
+  static Extended Largest();
   // The smallest magnitude, 2^-128.
-  static long double Smallest();
+  static Extended Smallest();
 
-  // The rounding rule on the full 80-bit representation; the reference for the fast path.
-  static double RoundExact(long double value);
+  // The rounding rule on the fields of the 80-bit value, as a double; the reference for the
+  // fast path of the x87 build.
+  static double RoundExact(Extended value) {
+    const std::uint64_t significand = value.significand();
+    const std::uint16_t sign_exponent = value.sign_exponent();
+    const int biased = sign_exponent & 0x7FFF;
+    if (biased == 0x7FFF) {
+      if ((significand << 1) != 0) ThrowInvalidOperation();  // NaN
+      ThrowOverflow();                                       // infinity
+    }
+    // Zero and 80-bit denormals lie far below 2^-128.
+    if (biased == 0 || significand == 0) return 0.0;
+
+    std::uint64_t kept = significand >> 24;  // 40 bits, leading 1 at bit 39
+    int exponent = biased - kExtendedBias;
+    if ((significand >> 23) & 1) {
+      ++kept;
+      if (kept == (std::uint64_t{1} << 40)) {
+        kept >>= 1;
+        ++exponent;
+      }
+    }
+    if (exponent < kSmallestExponent) return 0.0;
+    if (exponent > kLargestExponent) ThrowOverflow();
+    return DoubleOf((sign_exponent & 0x8000) != 0, exponent, kept & kFractionMask);
+  }
 
  private:
-  // A double holds every Real6 value exactly.
-  static double Round(long double value) {
+  static constexpr int kExtendedBias = 16383;
+  static constexpr int kSmallestExponent = -128;
+  static constexpr int kLargestExponent = 126;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+
+  // The double (1 + fraction * 2^-39) * 2^exponent with the sign.
+  static double DoubleOf(bool negative, int exponent, std::uint64_t fraction) {
+    return std::bit_cast<double>(std::uint64_t{negative} << 63 |
+                                 std::uint64_t(exponent + 1023) << 52 | fraction << 13);
+  }
+
+  static double Round(Extended value) {
+#if !defined(CURVARIUM_SOFTWARE_ARITHMETIC)
     // Narrowing to double first is one 64-bit store; only where that narrowing may have
     // carried onto a Real6 half, or near the range limits, is the 80-bit value examined.
-    const double narrowed = static_cast<double>(value);
+    const double narrowed = value.ToDouble();
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(narrowed);
     const std::uint32_t exponent = static_cast<std::uint32_t>(bits >> 52) & 0x7FF;
-    constexpr std::uint32_t kLowExponent = 1023 - 127;  // 2^-127: a carry stays in range
+    constexpr std::uint32_t kLowExponent = 1023 - 127;   // 2^-127: a carry stays in range
     constexpr std::uint32_t kHighExponent = 1023 + 125;  // 2^125: a carry stays in range
     if (exponent - kLowExponent <= kHighExponent - kLowExponent && (bits & 0x1FFF) != 0x1000) {
       return std::bit_cast<double>((bits + 0x1000) & ~std::uint64_t{0x1FFF});
     }
+#endif
     return RoundExact(value);
   }
 

@@ -6,16 +6,16 @@
 namespace curvarium {
 
 // A 32-bit single-precision storage value. Like Real6 it has no arithmetic of its own and
-// widens exactly to long double, so expressions on it run in 80-bit precision; a store rounds
+// widens exactly to Extended, so expressions on it run in 80-bit precision; a store rounds
 // to nearest even.
 class Single {
  public:
   constexpr Single() = default;
-  explicit Single(long double value) : held_(static_cast<float>(value)) {}
+  explicit Single(Extended value) : held_(value.ToFloat()) {}
   // Table entries written as decimals are the single value nearest to the decimal.
   static constexpr Single Nearest(float value) { return Single(value, 0); }
 
-  operator long double() const { return held_; }
+  operator Extended() const { return Extended::FromFloat(held_); }
 
  private:
   constexpr Single(float value, int) : held_(value) {}

@@ -9,11 +9,11 @@ namespace curvarium {
 
 namespace {
 
-constexpr long double kStep = 0.1L;
-constexpr long double kMeanRadius = 1.27L;  // stored as Real6 before use
-constexpr long double kWave = 0.72L;        // stored as Real6 before use
-constexpr long double kPetals = 13.0L;
-constexpr long double kScale = 7.0L;
+const Extended kStep = ExtendedLiteral("0.1");
+const Extended kMeanRadius = ExtendedLiteral("1.27");  // stored as Real6 before use
+const Extended kWave = ExtendedLiteral("0.72");        // stored as Real6 before use
+constexpr Extended kPetals = 13;
+constexpr Extended kScale = 7;
 
 }  // namespace
 
@@ -21,7 +21,7 @@ void DrawIndicator(ClientSurface& surface, Colour colour) {
   const Real6 mean_radius(kMeanRadius);
   const Real6 wave(kWave);
   for (int i = 1; i <= 400; ++i) {
-    const Real6 t(i * kStep);
+    const Real6 t(Extended(i) * kStep);
     const Real6 r(mean_radius + wave * Cosine(kPetals * t));
     const Real6 theta(t);
     const int x = Round(r * kScale * Cosine(theta));

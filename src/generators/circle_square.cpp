@@ -32,18 +32,18 @@ bool IsTwoColourScheme(std::int32_t scheme) {
 std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m,
                                          std::int32_t scheme) {
   if (!IsBandScheme(scheme) && !IsTwoColourScheme(scheme)) return std::nullopt;
-  const long double u = static_cast<long double>(x - kCentre) / m;
-  const long double u2 = u * u;
-  const long double v = static_cast<long double>(y - kCentre) / m;
-  const long double v2 = v * v;
-  const long double t = v2 + u2;
+  const Extended u = Extended(x - kCentre) / m;
+  const Extended u2 = u * u;
+  const Extended v = Extended(y - kCentre) / m;
+  const Extended v2 = v * v;
+  const Extended t = v2 + u2;
   if (IsBandScheme(scheme)) {
-    const long double s = Sine(t);
-    const std::int32_t k = Round(3.0L - 2.0L * s);
+    const Extended s = Sine(t);
+    const std::int32_t k = Round(Extended(3) - Extended(2) * s);
     return kBandColours[k - 1];
   }
   const Real6 s(Sine(t));
-  return s > 0.0L ? Palette[static_cast<std::size_t>(scheme - 3)] : Palette[4];
+  return s > 0 ? Palette[static_cast<std::size_t>(scheme - 3)] : Palette[4];
 }
 
 void DrawCircleSquare(ProgramState& state, unsigned workers) {

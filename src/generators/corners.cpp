@@ -14,11 +14,11 @@ namespace curvarium {
 namespace {
 
 // A full turn and the step from a rim point to its partner; neither is a multiple of pi.
-constexpr long double kFullTurn = 6.2832L;
-constexpr long double kStepAngle = 0.6283L;
+const Extended kFullTurn = ExtendedLiteral("6.2832");
+const Extended kStepAngle = ExtendedLiteral("0.6283");
 // The rim circle about the centre of the area, in area coordinates.
 constexpr std::int32_t kCentre = 200;
-constexpr long double kRadius = 190.0L;
+constexpr Extended kRadius = 190;
 
 struct RimPoint {
   std::int32_t x;
@@ -44,7 +44,7 @@ void DrawCorner(ProgramState& state, std::int32_t x1, std::int32_t y1, std::int3
                 std::int32_t y2, std::int32_t x3, std::int32_t y3, std::int32_t n) {
   for (std::int32_t k = 1; k <= n + 1; ++k) {
     state.surface.set_pen_colour(state.PickColor(k, n + 1));
-    const Real6 f(static_cast<long double>(k - 1) / n);
+    const Real6 f(Extended(k - 1) / n);
     state.area.DrawSegment(Slide(f, x1, x2), Slide(f, y1, y2), Slide(f, x2, x3), Slide(f, y2, y3));
   }
 }
@@ -56,7 +56,7 @@ void DrawCorners(ProgramState& state) {
   const Real6 b = state.params.ParamB;
   const std::int32_t N = state.params.ParamN;
   for (std::int32_t i = 1; i <= N; ++i) {
-    const Real6 theta(static_cast<long double>(i - 1) * kFullTurn / N);
+    const Real6 theta(Extended(i - 1) * kFullTurn / N);
     const Real6 theta_plus(theta + a * kStepAngle);
     const Real6 theta_minus(theta - a * kStepAngle);
     const RimPoint B = RimPointAt(theta);

@@ -12,11 +12,11 @@ namespace {
 
 // Both maps shrink by 1/sqrt(2); A turns by 135 degrees, B by 45. The factors and offsets are
 // exact single-precision values, so they are exact in 80 bits too.
-constexpr long double kHalf = 0.5L;
-constexpr long double kOffsetAX = 416.5L;
-constexpr long double kOffsetAY = 102.0L;
-constexpr long double kOffsetBX = 289.0L;
-constexpr long double kOffsetBY = 93.5L;
+const Extended kHalf = ExtendedLiteral("0.5");
+const Extended kOffsetAX = ExtendedLiteral("416.5");
+constexpr Extended kOffsetAY = 102;
+constexpr Extended kOffsetBX = 289;
+const Extended kOffsetBY = ExtendedLiteral("93.5");
 
 // A draw below this out of 100 picks map A.
 constexpr std::int32_t kDraws = 100;
@@ -31,8 +31,8 @@ constexpr std::int32_t kAreaYBase = 350;
 void DrawDragonCurve(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   state.random.Reseed();
-  Real6 x(0.0L);
-  Real6 y(0.0L);
+  Real6 x;
+  Real6 y;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t r = state.random.Random(kDraws);
     Real6 x_next;

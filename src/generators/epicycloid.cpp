@@ -14,9 +14,9 @@ namespace curvarium {
 namespace {
 
 // One step of the rolling angle is kAngleStep / d; the constant is a little less than 2 pi.
-constexpr long double kAngleStep = 6.2831852L;
+const Extended kAngleStep = ExtendedLiteral("6.2831852");
 // The curve is scaled so that its farthest reach is 195 pixels from the centre.
-constexpr long double kScaleRadius = 195.0L;
+constexpr Extended kScaleRadius = 195;
 // The centre of both circles in client pixels, and the client range a point must lie in.
 constexpr std::int32_t kCentre = 210;
 constexpr std::int32_t kLowest = 10;
@@ -62,10 +62,10 @@ CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
   point.x = Real6((a + b) * cos_t - (c * b) * cos_kt);
   point.y = Real6((a + b) * sin_t - (c * b) * sin_kt);
 
-  long double divisor;
-  if (b > 0.0L) {
+  Extended divisor;
+  if (b > 0) {
     divisor = (a + b) + c * b;
-  } else if (c >= 1.0L) {
+  } else if (c >= Extended(1)) {
     divisor = a * c;
   } else {
     divisor = a;
@@ -82,7 +82,7 @@ void DrawEpicycloid(ProgramState& state) {
   const ParameterSet& params = state.params;
   ClientSurface& surface = state.surface;
 
-  Real6 t(0.0L);
+  Real6 t;
   CurvePoint point = EpicycloidPoint(params, t);
   std::int64_t X = ToClient(point.x);
   std::int64_t Y = ToClient(point.y);

@@ -33,8 +33,8 @@ constexpr std::array<AffineMap, 4> TreeMaps = {
 constexpr std::array<std::uint16_t, 4> TreeWeights = {300, 300, 70, 70};
 
 // Plane units to area pixels: the 80-bit quotients 1/1.2 and 1/1.3.
-constexpr long double kFernScale = 1.0L / 1.2L;
-constexpr long double kTreeScale = 1.0L / 1.3L;
+const Extended kFernScale = Extended(1) / ExtendedLiteral("1.2");
+const Extended kTreeScale = Extended(1) / ExtendedLiteral("1.3");
 
 // The fern stands on the middle of the bottom edge, the tree's trunk near its left end.
 constexpr std::int32_t kFernAreaX = 200;
@@ -48,7 +48,7 @@ constexpr std::int32_t kFernDraws = 506;
 
 void DrawGraphtalFern(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
-  SinglePoint point{Single(0.0L), Single(0.0L)};
+  SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
     // The point is plotted before it moves.
@@ -80,7 +80,7 @@ SinglePoint ApplyAffineMap(const AffineMap& map, SinglePoint point) {
 
 void DrawGraphtalTree(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
-  SinglePoint point{Single(0.0L), Single(0.0L)};
+  SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
     // The point moves before it is plotted. Each band is tested on the same draw; they do not

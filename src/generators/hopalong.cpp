@@ -25,8 +25,8 @@ std::int32_t AreaCoordinate(std::int32_t rounded) {
 }  // namespace
 
 std::int32_t SignOf(Real6 v) {
-  if (v < 0.0L) return -1;
-  if (v > 0.0L) return 1;
+  if (v < 0) return -1;
+  if (v > 0) return 1;
   return 0;
 }
 
@@ -40,15 +40,15 @@ void DrawHopalong(ProgramState& state) {
   const Real6 m = state.params.ParamM;
   const std::int32_t n = state.params.ParamN;
 
-  Real6 x(0.0L);
-  Real6 y(0.0L);
+  Real6 x;
+  Real6 y;
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t s = SignOf(x);
-    long double t = b * x;
+    Extended t = b * x;
     t = c + t;
-    t = std::fabs(t);
-    t = std::sqrt(t);
-    t = static_cast<long double>(s) * t;
+    t = Abs(t);
+    t = Sqrt(t);
+    t = Extended(s) * t;
     const Real6 x_next(y - t);
     const Real6 y_next(a - x);
     x = x_next;

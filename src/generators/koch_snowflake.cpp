@@ -14,21 +14,23 @@ namespace curvarium {
 namespace {
 
 // The same angle constant as the roulette curves: a little less than 2 pi.
-constexpr long double kAngleStep = 6.2831852L;
+const Extended kAngleStep = ExtendedLiteral("6.2831852");
 // The polygon's corners lie on this circle about the centre of the area.
-constexpr long double kCornerRadius = 100.0L;
+constexpr Extended kCornerRadius = 100;
 constexpr std::int32_t kCentre = 200;
 
 // The 80-bit square root of 3: the height of an equilateral triangle is sqrt 3 times half its
 // base.
-const long double kSqrt3 = std::sqrt(3.0L);
+const Extended kSqrt3 = Sqrt(Extended(3));
 
-long double Square(long double value) {
+const Extended kHalf = ExtendedLiteral("0.5");
+
+Extended Square(Extended value) {
   return value * value;
 }
 
-long double Distance(long double x1, long double y1, long double x2, long double y2) {
-  return std::sqrt(Square(x2 - x1) + Square(y2 - y1));
+Extended Distance(Extended x1, Extended y1, Extended x2, Extended y2) {
+  return Sqrt(Square(x2 - x1) + Square(y2 - y1));
 }
 
 std::int32_t ToArea(Real6 centred) {
@@ -43,29 +45,29 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
   DrawingArea& area = state.area;
 
   const Real6 L(Distance(X1, Y1, X2, Y2));
-  if (L == 0.0L) return;
-  const Real6 r(((L - L * c) * 0.5L) / L);
+  if (L == 0) return;
+  const Real6 r(((L - L * c) * kHalf) / L);
   const Real6 Ax(X1 + r * (X2 - X1));
   const Real6 Ay(Y1 + r * (Y2 - Y1));
-  const Real6 Bx(X1 + (1.0L - r) * (X2 - X1));
-  const Real6 By(Y1 + (1.0L - r) * (Y2 - Y1));
+  const Real6 Bx(X1 + (Extended(1) - r) * (X2 - X1));
+  const Real6 By(Y1 + (Extended(1) - r) * (Y2 - Y1));
 
   state.surface.set_pen_colour(state.PickColor(Round(depth), state.params.ParamN));
   area.DrawSegment(ToArea(X1), ToArea(Y1), ToArea(Ax), ToArea(Ay));
   area.DrawSegment(ToArea(X2), ToArea(Y2), ToArea(Bx), ToArea(By));
 
-  const Real6 Mx(Ax + (Bx - Ax) * 0.5L);
-  const Real6 My(Ay + (By - Ay) * 0.5L);
+  const Real6 Mx(Ax + (Bx - Ax) * kHalf);
+  const Real6 My(Ay + (By - Ay) * kHalf);
   const Real6 Dx(Bx - Ax);
   const Real6 Dy(By - Ay);
   const Real6 H(kSqrt3 * Distance(Mx, My, Bx, By));
-  if (H == 0.0L) return;
+  if (H == 0) return;
 
   // The two candidates for the apex lie at distance H from M on the perpendicular to AB; the
   // tent points away from R, so the candidate farther from R wins (the smaller x on a tie).
-  const long double length = std::sqrt(Square(Dx) + Square(Dy));
-  const long double ux = -Dy / length;
-  const long double uy = Dx / length;
+  const Extended length = Sqrt(Square(Dx) + Square(Dy));
+  const Extended ux = -Dy / length;
+  const Extended uy = Dx / length;
   const Real6 outer_x(Mx + H * ux);
   const Real6 outer_y(My + H * uy);
   const Real6 inner_x(Mx - H * ux);
@@ -77,8 +79,8 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
   const Real6 Px = take_outer ? outer_x : inner_x;
   const Real6 Py = take_outer ? outer_y : inner_y;
 
-  if (depth > 0.0L) {
-    const Real6 below(depth - 1.0L);
+  if (depth > 0) {
+    const Real6 below(depth - Extended(1));
     KochSegment(state, Ax, Ay, Px, Py, below, Bx, By);
     KochSegment(state, Px, Py, Bx, By, below, Ax, Ay);
   } else {
@@ -92,7 +94,7 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
 // levels of tents deep, pointing away from the centre.
 void DrawKochSnowflake(ProgramState& state) {
   ParameterSet& params = state.params;
-  if (params.ParamA == 6.0L) params.ParamA = Real6(7.0L);
+  if (params.ParamA == Extended(6)) params.ParamA = Real6(Extended(7));
   const std::int32_t n = Round(params.ParamA);
   const Real6 depth(params.ParamN);
   for (std::int32_t i = 0; i < n; ++i) {
@@ -102,7 +104,7 @@ void DrawKochSnowflake(ProgramState& state) {
     const Real6 Y1(Round(kCornerRadius * Sine(theta1)));
     const Real6 X2(Round(kCornerRadius * Cosine(theta2)));
     const Real6 Y2(Round(kCornerRadius * Sine(theta2)));
-    KochSegment(state, X1, Y1, X2, Y2, depth, Real6(0.0L), Real6(0.0L));
+    KochSegment(state, X1, Y1, X2, Y2, depth, Real6(), Real6());
   }
   FinishGeneration(state);
 }

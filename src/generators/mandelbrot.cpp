@@ -24,7 +24,7 @@ constexpr std::int32_t kAreaX = 200;
 constexpr std::int32_t kAreaY = 280;
 
 // |z|^2 above this escapes; the bound is on the square, so |z| > sqrt(2).
-constexpr long double kEscapeBound = 2.0L;
+constexpr Extended kEscapeBound = 2;
 
 // The result of one grid point as the plotting pass needs it: -1 for white, otherwise j.
 constexpr std::int32_t kWhitePoint = -1;
@@ -46,17 +46,17 @@ void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
     std::int32_t q = 0;
     bool busy = false;
   };
-  const Real6 p_re(static_cast<long double>(r) * kMandelbrotStep);
+  const Real6 p_re(Extended(r) * kMandelbrotStep);
   std::int32_t next_q = kFirstColumn;
   const auto start = [&](Lane& lane) {
     lane.busy = next_q <= kLastColumn;
     if (!lane.busy) return;
     lane.q = next_q++;
-    lane.p_im = Real6(static_cast<long double>(lane.q) * kMandelbrotStep);
-    lane.z_re = Real6(0.0L);
-    lane.z_im = Real6(0.0L);
-    lane.w_re = Real6(1.0L);
-    lane.w_im = Real6(1.0L);
+    lane.p_im = Real6(Extended(lane.q) * kMandelbrotStep);
+    lane.z_re = Real6();
+    lane.z_im = Real6();
+    lane.w_re = Real6(Extended(1));
+    lane.w_im = Real6(Extended(1));
     lane.j = 0;
     lane.steps = 0;
   };
@@ -73,7 +73,7 @@ void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
       bool ended = lane.steps >= n;
       if (!ended) {
         const Real6 n_re(p_re + (lane.z_re * lane.z_re - lane.z_im * lane.z_im));
-        const Real6 n_im(lane.p_im + lane.z_im * (2.0L * lane.z_re));
+        const Real6 n_im(lane.p_im + lane.z_im * (Extended(2) * lane.z_re));
         lane.z_re = n_re;
         lane.z_im = n_im;
         ++lane.steps;
@@ -99,14 +99,14 @@ void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
 }  // namespace
 
 MandelbrotOrbit IterateMandelbrot(Real6 p_re, Real6 p_im, std::int32_t n) {
-  Real6 z_re(0.0L);
-  Real6 z_im(0.0L);
-  Real6 w_re(1.0L);
-  Real6 w_im(1.0L);
+  Real6 z_re;
+  Real6 z_im;
+  Real6 w_re(Extended(1));
+  Real6 w_im(Extended(1));
   std::int32_t j = 0;
   for (std::int32_t step = 0; step < n; ++step) {
     const Real6 n_re(p_re + (z_re * z_re - z_im * z_im));
-    const Real6 n_im(p_im + z_im * (2.0L * z_re));
+    const Real6 n_im(p_im + z_im * (Extended(2) * z_re));
     z_re = n_re;
     z_im = n_im;
     // The orbit stands still: tested before the escape.

@@ -11,7 +11,7 @@ namespace curvarium {
 
 namespace {
 
-std::string LogReal(long double value) {
+std::string LogReal(Extended value) {
   return FixedText(value, 10, 6);
 }
 

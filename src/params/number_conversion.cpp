@@ -1,20 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/number_conversion.h"
 
-#include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "core/extended.h"
+#include "core/extended_decimal.h"
 
 namespace curvarium {
 
 namespace {
 
-// Decimal exponents beyond these put every digit string outside the long double range: its
-// largest value is about 1.19e4932 and half its smallest denormal about 1.8e-4951.
-constexpr std::int64_t kLeadingPowerAboveRange = 4933;
-constexpr std::int64_t kLeadingPowerBelowRange = -4953;
 // Exponent digits stop counting here; any larger exponent is already far out of range.
 constexpr std::int64_t kExponentCap = 1'000'000'000'000'000;
 // 2^31: the largest magnitude a 32-bit signed integer holds, and only as a negative value.
@@ -34,25 +29,10 @@ int DigitValue(char c, unsigned base) {
   return -1;
 }
 
-// The long double nearest to digits × 10^exponent, for any length of digits and any exponent.
-// The decimal is handed to strtold (correctly rounded on glibc) with its leading and trailing
-// zeros removed, without a decimal point so that the C locale cannot matter, and only when it
-// lies near the long double range.
-long double ScaledDecimal(std::string_view digits, std::int64_t exponent) {
-  const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return 0.0L;
-  const std::size_t last = digits.find_last_not_of('0');
-  exponent += static_cast<std::int64_t>(digits.size() - 1 - last);
-  digits = digits.substr(first, last + 1 - first);
-
-  const std::int64_t leading_power = static_cast<std::int64_t>(digits.size()) - 1 + exponent;
-  if (leading_power >= kLeadingPowerAboveRange) return std::numeric_limits<long double>::infinity();
-  if (leading_power <= kLeadingPowerBelowRange) return 0.0L;
-
-  std::string decimal(digits);
-  decimal += 'e';
-  decimal += std::to_string(exponent);
-  return std::strtold(decimal.c_str(), nullptr);
+// The 80-bit value nearest to digits × 10^exponent, for any length of digits and any exponent.
+Extended ScaledDecimal(std::string_view digits, std::int64_t exponent) {
+  const ExtendedBits bits = NearestExtended(digits, exponent);
+  return Extended::FromBits(bits.exponent, bits.significand);
 }
 
 }  // namespace
@@ -66,7 +46,7 @@ RealConversion ConvertReal(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  if (i == length) return {0.0L, length + 1};
+  if (i == length) return {Extended(), length + 1};
 
   // The mantissa digits without the point, and how many of them follow the point.
   std::string digits;
@@ -104,7 +84,7 @@ RealConversion ConvertReal(std::string_view text) {
   }
   if (i < length) return refused(i + 1);
 
-  const long double magnitude = ScaledDecimal(digits, exponent - fraction_digits);
+  const Extended magnitude = ScaledDecimal(digits, exponent - fraction_digits);
   return {negative ? -magnitude : magnitude, 0};
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/extended.h"
+
 namespace curvarium {
 
 // The result of converting one edit-box text. error_position is 0 when the whole text is a
@@ -12,7 +14,7 @@ namespace curvarium {
 // last character when the text ends too early (an empty text gives 1). value is what the
 // conversion leaves in either case: the caller stores it even when the text is refused.
 struct RealConversion {
-  long double value = 0.0L;
+  Extended value;
   std::size_t error_position = 0;
 };
 
@@ -26,8 +28,8 @@ struct IntegerConversion {
 // not even a space. The mantissa may be empty ("." and "E5" are 0), but a text that ends before
 // anything follows the blanks and the sign is refused.
 //
-// The value is the long double nearest to the decimal, computed exactly whatever the number of
-// digits and however large or small the exponent: infinity above the long double range (so that
+// The value is the 80-bit value nearest to the decimal, computed exactly whatever the number of
+// digits and however large or small the exponent: infinity above the 80-bit range (so that
 // storing it as Real6 overflows) and 0 far below it. On an error the value is the mantissa
 // digits met before the error taken as one whole number, without sign, point or exponent:
 // "-1.5x" leaves 15, "1e5x" leaves 1, "abc" leaves 0.

@@ -6,13 +6,14 @@
 #include <cstdlib>
 
 #include "core/errors.h"
+#include "core/rounding.h"
 #include "params/number_conversion.h"
 
 namespace curvarium {
 
 namespace {
 
-// 21 significant digits single out every long double, and so every 6-byte real.
+// 21 significant digits single out every 80-bit value, and so every 6-byte real.
 constexpr int kMostSignificantDigits = 21;
 // Decimal exponents of the values written without an exponent: 0.00001 to 999999999999999.
 constexpr int kLowestPlainExponent = -5;
@@ -20,28 +21,28 @@ constexpr int kHighestPlainExponent = 14;
 
 // A real end of the range as its box would store it; nothing when the text is not a number or
 // lies beyond the 6-byte real.
-std::optional<long double> ReadRealEnd(std::string_view text) {
+std::optional<Extended> ReadRealEnd(std::string_view text) {
   const RealConversion converted = ConvertReal(text);
   if (converted.error_position != 0) return std::nullopt;
   try {
-    return static_cast<long double>(Real6(converted.value));
+    return Extended(Real6(converted.value));
   } catch (const RunError&) {
     return std::nullopt;
   }
 }
 
-std::optional<long double> ReadIntegerEnd(std::string_view text) {
+std::optional<Extended> ReadIntegerEnd(std::string_view text) {
   const IntegerConversion converted = ConvertInteger(text);
   if (converted.error_position != 0) return std::nullopt;
   return converted.value;
 }
 
 // Whether the parameter reading stores `text` as exactly `value`.
-bool ReadsBackAs(std::string_view text, long double value) {
+bool ReadsBackAs(std::string_view text, Extended value) {
   const RealConversion converted = ConvertReal(text);
   if (converted.error_position != 0) return false;
   try {
-    return static_cast<long double>(Real6(converted.value)) == value;
+    return Extended(Real6(converted.value)) == value;
   } catch (const RunError&) {
     return false;
   }
@@ -65,8 +66,8 @@ ParsedSweep ParseSweep(std::string_view text) {
   const std::size_t colon = range.find(':');
   const bool integer = FieldOf(*box).integer;
   const auto read_end = integer ? ReadIntegerEnd : ReadRealEnd;
-  std::optional<long double> from;
-  std::optional<long double> to;
+  std::optional<Extended> from;
+  std::optional<Extended> to;
   if (colon != std::string_view::npos) {
     from = read_end(range.substr(0, colon));
     to = read_end(range.substr(colon + 1));
@@ -78,7 +79,7 @@ ParsedSweep ParseSweep(std::string_view text) {
   return {ParameterSweep{*box, *from, *to}, ""};
 }
 
-Real6 SweptReal(long double from, long double to, int frame, int frames) {
+Real6 SweptReal(Extended from, Extended to, int frame, int frames) {
   if (frame <= 0 || frames <= 1) return Real6(from);
   if (frame >= frames - 1) return Real6(to);
   return Real6(from + (to - from) * frame / (frames - 1));
@@ -97,13 +98,15 @@ std::int32_t SweptInteger(std::int32_t from, std::int32_t to, int frame, int fra
 }
 
 std::string ExactRealText(Real6 value) {
-  const long double target = value;
+  const Extended target = value;
+  // A double holds the 6-byte real exactly, and its decimal digits are the same on every processor.
+  const double exact = value.AsDouble();
   char buffer[64];
   const auto written = [&buffer](char* end) {
     return std::string(buffer, static_cast<std::size_t>(end - buffer));
   };
   for (int digits = 1; digits <= kMostSignificantDigits; ++digits) {
-    const std::string scientific = written(std::to_chars(buffer, buffer + sizeof buffer, target,
+    const std::string scientific = written(std::to_chars(buffer, buffer + sizeof buffer, exact,
                                                          std::chars_format::scientific, digits - 1)
                                                .ptr);
     if (digits < kMostSignificantDigits && !ReadsBackAs(scientific, target)) continue;
@@ -111,7 +114,7 @@ std::string ExactRealText(Real6 value) {
     const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
     if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) return scientific;
     const std::string plain =
-        written(std::to_chars(buffer, buffer + sizeof buffer, target, std::chars_format::fixed,
+        written(std::to_chars(buffer, buffer + sizeof buffer, exact, std::chars_format::fixed,
                               std::max(0, digits - 1 - exponent))
                     .ptr);
     return ReadsBackAs(plain, target) ? plain : scientific;
@@ -121,8 +124,7 @@ std::string ExactRealText(Real6 value) {
 
 std::string SweptText(const ParameterSweep& sweep, int frame, int frames) {
   if (FieldOf(sweep.box).integer) {
-    return std::to_string(SweptInteger(static_cast<std::int32_t>(sweep.from),
-                                       static_cast<std::int32_t>(sweep.to), frame, frames));
+    return std::to_string(SweptInteger(Trunc(sweep.from), Trunc(sweep.to), frame, frames));
   }
   return ExactRealText(SweptReal(sweep.from, sweep.to, frame, frames));
 }

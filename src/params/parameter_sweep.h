@@ -17,8 +17,8 @@ namespace curvarium {
 // 32-bit integers for N.
 struct ParameterSweep {
   ParameterField box = ParameterField::kA;
-  long double from = 0.0L;
-  long double to = 0.0L;
+  Extended from;
+  Extended to;
 };
 
 struct ParsedSweep {
@@ -32,7 +32,7 @@ ParsedSweep ParseSweep(std::string_view text);
 
 // The 6-byte real of frame `frame` (0 to frames - 1): from + (to - from) * frame / (frames - 1)
 // in 80-bit arithmetic, stored; the first frame is exactly `from`, the last exactly `to`.
-Real6 SweptReal(long double from, long double to, int frame, int frames);
+Real6 SweptReal(Extended from, Extended to, int frame, int frames);
 
 // The integer of frame `frame`: the same line rounded to the nearest integer, halves away from
 // zero, computed exactly.
@@ -40,7 +40,7 @@ std::int32_t SweptInteger(std::int32_t from, std::int32_t to, int frame, int fra
 
 // The text with the fewest significant digits that the parameter reading stores as exactly
 // `value`: "0.1" for the real nearest 0.1, "200" for 200, "1e-07" below 0.00001 and "1e+15" from
-// 10^15 on; at most 21 digits, which single out every long double. Independent of the C locale.
+// 10^15 on; at most 21 digits, which single out every 80-bit value. Independent of the C locale.
 std::string ExactRealText(Real6 value);
 
 // The box text of frame `frame` of one sweep.

@@ -20,41 +20,40 @@ using Field = ParameterField;
 struct FieldRule {
   Field field;
   bool zeroed;
-  bool (*accepts)(long double stored);
+  bool (*accepts)(Extended stored);
   const char* rule_text;
   bool whole = false;
 };
 
 // Stored values are compared as they are held, widened exactly to 80 bits; N widens exactly too.
-bool AnyValue(long double) {
+bool AnyValue(Extended) {
   return true;
 }
-bool Positive(long double stored) {
-  return stored > 0.0L;
+bool Positive(Extended stored) {
+  return stored > 0;
 }
-bool OneOrTwo(long double stored) {
-  return std::fabs(1.5L - stored) == 0.5L;
+bool OneOrTwo(Extended stored) {
+  return Abs(ExtendedLiteral("1.5") - stored) == ExtendedLiteral("0.5");
 }
 
-// Whole-number bounds, widened exactly for the 80-bit comparison. Integer template arguments
-// rather than long double ones, which not every C++20 compiler accepts.
+// Whole-number bounds, widened exactly for the 80-bit comparison.
 template <std::int32_t kLow, std::int32_t kHigh>
-bool InRange(long double stored) {
+bool InRange(Extended stored) {
   return kLow <= stored && stored <= kHigh;
 }
 
 // The range comes first, so the truncation always fits a 32-bit integer.
 template <std::int32_t kLow, std::int32_t kHigh>
-bool WholeInRange(long double stored) {
-  return InRange<kLow, kHigh>(stored) && stored == static_cast<long double>(Trunc(stored));
+bool WholeInRange(Extended stored) {
+  return InRange<kLow, kHigh>(stored) && stored == Extended(Trunc(stored));
 }
 
 // The Koch snowflake's upper bound for c: the 80-bit value nearest 0.601, which lets "0.6" and
 // "0.601" through.
-constexpr long double kKochRatioHigh = 0.601L;
+const Extended kKochRatioHigh = ExtendedLiteral("0.601");
 
-bool KochRatio(long double stored) {
-  return 0.5L <= stored && stored <= kKochRatioHigh;
+bool KochRatio(Extended stored) {
+  return ExtendedLiteral("0.5") <= stored && stored <= kKochRatioHigh;
 }
 
 constexpr FieldRule kHopalongRules[] = {
@@ -151,7 +150,7 @@ ReadOutcome ReadParameters(const EditTexts& texts, std::int32_t selected_type,
     const BoxField& box = FieldOf(rule.field);
     const std::string& text = BoxText(texts, rule.field);
     std::size_t error_position;
-    long double stored;
+    Extended stored;
     if (box.integer) {
       if (rule.zeroed) params.ParamN = 0;
       const IntegerConversion converted = ConvertInteger(text);

@@ -10,9 +10,16 @@ namespace curvarium {
 
 namespace {
 
-RecommendedSet Row(long double type, long double a, long double b, long double c, long double d,
-                   long double m, long double n, long double scheme) {
-  return {Real6(type), Real6(a), Real6(b), Real6(c), Real6(d), Real6(m), Real6(n), Real6(scheme)};
+// A table entry: a whole number or the exact text of a decimal.
+struct Entry {
+  Entry(std::int32_t whole) : value(whole) {}  // NOLINT(google-explicit-constructor)
+  Entry(const char* decimal) : value(ExtendedLiteral(decimal)) {}  // NOLINT
+  Extended value;
+};
+
+RecommendedSet Row(Entry type, Entry a, Entry b, Entry c, Entry d, Entry m, Entry n, Entry scheme) {
+  return {Real6(type.value), Real6(a.value), Real6(b.value), Real6(c.value),
+          Real6(d.value),    Real6(m.value), Real6(n.value), Real6(scheme.value)};
 }
 
 }  // namespace
@@ -20,52 +27,52 @@ RecommendedSet Row(long double type, long double a, long double b, long double c
 // Every decimal below is stored as the 6-byte real nearest to it.
 const std::array<RecommendedSet, kRecommendedRowCount> RecommendedSets = {
     // Hopalong
-    Row(0, 0.5L, 6, 1.95L, 1, 4, 50000, 0),
-    Row(0, 0.01L, 1, 0, 1, 300, 20000, 0),
+    Row(0, "0.5", 6, "1.95", 1, 4, 50000, 0),
+    Row(0, "0.01", 1, 0, 1, 300, 20000, 0),
     Row(0, 1, 2, 0, 1, 90, 15000, 0),
-    Row(0, 5.5L, 0.9L, 1.95L, 6.2L, 8, 50000, 0),
-    Row(0, 6, 0.001L, 5, 1, 0.85L, 20000, 0),
-    Row(0, 7.5L, 1.37L, 2.8L, 1, 5, 50000, 0),
+    Row(0, "5.5", "0.9", "1.95", "6.2", 8, 50000, 0),
+    Row(0, 6, "0.001", 5, 1, "0.85", 20000, 0),
+    Row(0, "7.5", "1.37", "2.8", 1, 5, 50000, 0),
     // CircleSquare
     Row(1, 1, 1, 1, 1, 10, 2000, 0),
-    Row(1, 1, 1, 1, 1, 0.0001L, 2000, 5),
+    Row(1, 1, 1, 1, 1, "0.0001", 2000, 5),
     Row(1, 1, 1, 1, 1, 1, 2000, 0),
-    Row(1, 1, 1, 1, 1, 0.000001L, 2000, 0),
+    Row(1, 1, 1, 1, 1, "0.000001", 2000, 0),
     // Mandelbrot
-    Row(2, 1, 1, 1, 1, 0.000001L, 20, 0),
-    Row(2, 1, 1, 1, 1, 0.000001L, 100, 0),
+    Row(2, 1, 1, 1, 1, "0.000001", 20, 0),
+    Row(2, 1, 1, 1, 1, "0.000001", 100, 0),
     // Graphtals
-    Row(3, 1, 1, 1, 1, 0.000001L, 80000, 5),
-    Row(3, 2, 1, 1, 1, 0.000001L, 80000, 5),
+    Row(3, 1, 1, 1, 1, "0.000001", 80000, 5),
+    Row(3, 2, 1, 1, 1, "0.000001", 80000, 5),
     // Epicycloid
-    Row(4, 43, 37, 1, 50, 0.000001L, 43, 0),
-    Row(4, 43, 42, 0.7L, 50, 0.000001L, 43, 0),
-    Row(4, 112, 113, 1, 10, 0.000001L, 113, 0),
-    Row(4, 112, 113, 1.8L, 10, 0.000001L, 113, 0),
-    Row(4, 42, 13, 2, 7, 0.000001L, 113, 1),
-    Row(4, 13, 5, 9.3L, 17, 0.000001L, 13, 1),
+    Row(4, 43, 37, 1, 50, "0.000001", 43, 0),
+    Row(4, 43, 42, "0.7", 50, "0.000001", 43, 0),
+    Row(4, 112, 113, 1, 10, "0.000001", 113, 0),
+    Row(4, 112, 113, "1.8", 10, "0.000001", 113, 0),
+    Row(4, 42, 13, 2, 7, "0.000001", 113, 1),
+    Row(4, 13, 5, "9.3", 17, "0.000001", 13, 1),
     // Hypocycloid
-    Row(5, 47, 23, 0.7L, 6, 0.000001L, 147, 1),
-    Row(5, 47, 23, 1, 6, 0.000001L, 147, 1),
-    Row(5, 47, 23, 1.2L, 7, 0.000001L, 147, 1),
-    Row(5, 145, 61, 1, 7, 0.000001L, 145, 1),
-    Row(5, 131, 9, 2, 21, 0.000001L, 91, 1),
+    Row(5, 47, 23, "0.7", 6, "0.000001", 147, 1),
+    Row(5, 47, 23, 1, 6, "0.000001", 147, 1),
+    Row(5, 47, 23, "1.2", 7, "0.000001", 147, 1),
+    Row(5, 145, 61, 1, 7, "0.000001", 145, 1),
+    Row(5, 131, 9, 2, 21, "0.000001", 91, 1),
     // Corners
-    Row(6, 13, 12, 2, 21, 0.000001L, 13, 1),
-    Row(6, 53, 19, 2, 21, 0.000001L, 23, 1),
-    Row(6, 12, 19, 2, 21, 0.000001L, 23, 1),
-    Row(6, 11, 19, 2, 21, 0.000001L, 33, 0),
-    Row(6, 7, 19, 2, 21, 0.000001L, 33, 0),
-    Row(6, 17, 19, 2, 21, 0.000001L, 33, 0),
+    Row(6, 13, 12, 2, 21, "0.000001", 13, 1),
+    Row(6, 53, 19, 2, 21, "0.000001", 23, 1),
+    Row(6, 12, 19, 2, 21, "0.000001", 23, 1),
+    Row(6, 11, 19, 2, 21, "0.000001", 33, 0),
+    Row(6, 7, 19, 2, 21, "0.000001", 33, 0),
+    Row(6, 17, 19, 2, 21, "0.000001", 33, 0),
     // Koch snowflake
-    Row(7, 7, 1, 0.6L, 1, 1, 8, 6),
-    Row(7, 3, 1, 0.6L, 1, 1, 8, 6),
-    Row(7, 5, 1, 0.6L, 1, 1, 8, 6),
-    Row(7, 7, 1, 0.6L, 1, 1, 5, 6),
-    Row(7, 3, 1, 0.5L, 1, 1, 5, 6),
+    Row(7, 7, 1, "0.6", 1, 1, 8, 6),
+    Row(7, 3, 1, "0.6", 1, 1, 8, 6),
+    Row(7, 5, 1, "0.6", 1, 1, 8, 6),
+    Row(7, 7, 1, "0.6", 1, 1, 5, 6),
+    Row(7, 3, 1, "0.5", 1, 1, 5, 6),
     // Dragon curve
-    Row(8, 3, 1, 0.5L, 1, 1, 20000, 5),
-    Row(8, 3, 1, 0.5L, 1, 1, 200000, 6),
+    Row(8, 3, 1, "0.5", 1, 1, 20000, 5),
+    Row(8, 3, 1, "0.5", 1, 1, 200000, 6),
 };
 
 std::optional<RecommendedPick> PickRecommendedSet(std::int32_t selected_type, ParameterSet& params,
@@ -76,7 +83,7 @@ std::optional<RecommendedPick> PickRecommendedSet(std::int32_t selected_type, Pa
   params.PictureType = selected_type;
 
   auto of_type = [selected_type](const RecommendedSet& row) {
-    return static_cast<long double>(row.PictureType) == selected_type;
+    return Extended(row.PictureType) == selected_type;
   };
   std::uint16_t minimum = 65535;
   int candidates = 0;

@@ -446,7 +446,7 @@ void MainWindowTest::readingOutcomesReachTheRightBox() {
   program.form.aaa->setText("1,5");
   program.form.ListBox1->SetItemIndex(kHopalong);
   program.form.Button3->click();
-  QCOMPARE(static_cast<long double>(program.state.params.ParamA), 1.0L);
+  QCOMPARE(Extended(program.state.params.ParamA), 1.0_x);
 }
 
 void MainWindowTest::generateShowsTheBusyLookBeforeDrawing() {

@@ -134,7 +134,7 @@ TEST(CommandLineTest, SweepsBatchesAndWorkers) {
   ASSERT_EQ(sweep.sweep.sweeps.size(), 2u);
   EXPECT_EQ(sweep.sweep.sweeps[0].box, ParameterField::kC);
   EXPECT_EQ(sweep.sweep.sweeps[1].box, ParameterField::kN);
-  EXPECT_EQ(sweep.sweep.sweeps[1].to, 20.0L);
+  EXPECT_EQ(sweep.sweep.sweeps[1].to, 20.0_x);
   EXPECT_EQ(sweep.sweep.frames, 60);
   EXPECT_EQ(sweep.sweep.delay_ms, 40);
   EXPECT_TRUE(sweep.sweep.pile);

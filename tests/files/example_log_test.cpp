@@ -9,13 +9,14 @@
 
 #include "core/errors.h"
 #include "files/example_log_file.h"
+#include "params/number_conversion.h"
 #include "params/scratch_directory.h"
 
 namespace curvarium {
 namespace {
 
-ParameterSet Params(std::int32_t type, long double a, long double b, long double c, long double d,
-                    long double m, std::int32_t n, std::int32_t scheme) {
+ParameterSet Params(std::int32_t type, Extended a, Extended b, Extended c, Extended d, Extended m,
+                    std::int32_t n, std::int32_t scheme) {
   ParameterSet params;
   params.PictureType = type;
   params.ParamA = Real6(a);
@@ -38,12 +39,12 @@ TEST(ExampleLogTest, LineHasTheShapeOfATableRow) {
       {Params(0, 1, 1, 1, 1, 1, 2000, 0),
        "(0,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,    2000,0),"},
       // The sign sits inside the field; a wider value widens it.
-      {Params(0, -1.5L, 12345.5L, -12345.5L, 0, 0, 0, 0),
+      {Params(0, -1.5_x, 12345.5_x, -12345.5_x, 0, 0, 0, 0),
        "(0, -1.500000,12345.500000,-12345.500000,  0.000000,  0.000000,       0,0),"},
-      {Params(8, 3, 1, 0.5L, 1, 1, 1000000, 6),
+      {Params(8, 3, 1, 0.5_x, 1, 1, 1000000, 6),
        "(8,  3.000000,  1.000000,  0.500000,  1.000000,  1.000000, 1000000,6),"},
       // Stored reals print rounded to the sixth decimal.
-      {Params(7, 1.95L, 0.001L, 0.6L, 0.0000004L, 0.0000016L, -5, 2),
+      {Params(7, 1.95_x, 0.001_x, 0.6_x, 0.0000004_x, 0.0000016_x, -5, 2),
        "(7,  1.950000,  0.001000,  0.600000,  0.000000,  0.000002,      -5,2),"},
       {Params(-1, 0, 0, 0, 0, 0, -2147483647 - 1, -1),
        "(-1,  0.000000,  0.000000,  0.000000,  0.000000,  0.000000,-2147483648,-1),"},
@@ -57,9 +58,9 @@ TEST(ExampleLogTest, LogLinesReadBackAsTypeSchemeAndBoxTexts) {
     std::optional<LoggedExample> read;
   };
   const Case cases[] = {
-      {ExampleLogLine(Params(4, 42, 13, 2, 7, 0.000001L, 113, 1)) + "\r\n",
+      {ExampleLogLine(Params(4, 42, 13, 2, 7, 0.000001_x, 113, 1)) + "\r\n",
        LoggedExample{4, 1, {"42.000000", "13.000000", "2.000000", "7.000000", "0.000001", "113"}}},
-      {ExampleLogLine(Params(0, -1.5L, 12345.5L, -12345.5L, 0, 1e20L, 1000000, 6)),
+      {ExampleLogLine(Params(0, -1.5_x, 12345.5_x, -12345.5_x, 0, 1e20_x, 1000000, 6)),
        LoggedExample{0,
                      6,
                      {"-1.500000", "12345.500000", "-12345.500000", "0.000000",
@@ -89,11 +90,11 @@ TEST(ExampleLogTest, LogLinesReadBackAsTypeSchemeAndBoxTexts) {
 }
 
 TEST(ExampleLogTest, HugeValuesAreWrittenFaithfully) {
-  for (long double value : {1e20L, -3.5e30L, Real6::Largest()}) {
+  for (Extended value : {1e20_x, -3.5e30_x, Real6::Largest()}) {
     const Real6 stored(value);
     const std::string line = ExampleLogLine(Params(0, stored, 0, 0, 0, 0, 0, 0));
     const std::string field = line.substr(3, line.find(',', 3) - 3);
-    EXPECT_EQ(std::strtold(field.c_str(), nullptr), static_cast<long double>(stored)) << field;
+    EXPECT_EQ(ConvertReal(field).value, Extended(stored)) << field;
   }
 }
 
@@ -106,7 +107,7 @@ TEST(ExampleLogTest, AppendCreatesTheLogAndKeepsWhatItHeld) {
 
   // Existing text, even without a final line end, stays as it is.
   WriteBytes(directory / "examples.txt", "notes\r\nno line end");
-  const ParameterSet params = Params(2, 1, 1, 1, 1, 0.000001L, 20, 0);
+  const ParameterSet params = Params(2, 1, 1, 1, 1, 0.000001_x, 20, 0);
   AppendExample(params, directory.path());
   AppendExample(params, directory.path());
   const std::string line = ExampleLogLine(params) + "\r\n";

@@ -63,11 +63,11 @@ Snapshot Take(const fs::path& root) {
 ParameterSet Params() {
   ParameterSet params;
   params.PictureType = 5;
-  params.ParamA = Real6(5.0L);
-  params.ParamB = Real6(3.0L);
-  params.ParamC = Real6(1.0L);
-  params.ParamD = Real6(200.0L);
-  params.ParamM = Real6(-0.125L);
+  params.ParamA = Real6(5.0_x);
+  params.ParamB = Real6(3.0_x);
+  params.ParamC = Real6(1.0_x);
+  params.ParamD = Real6(200.0_x);
+  params.ParamM = Real6(-0.125_x);
   params.ParamN = 5000;
   params.ColorScheme = 1;
   return params;

@@ -10,7 +10,7 @@
 namespace curvarium {
 namespace {
 
-AreaPicture DrawRings(long double m, std::int32_t scheme) {
+AreaPicture DrawRings(Extended m, std::int32_t scheme) {
   FreshProgram program;
   program.state.params.ParamM = Real6(m);
   RunGeneration(program.state, kCircleSquare, scheme);
@@ -19,7 +19,7 @@ AreaPicture DrawRings(long double m, std::int32_t scheme) {
 }
 
 struct PixelCase {
-  long double m;
+  Extended m;
   int x, y;
   Colour band;    // schemes 0 to 2
   bool positive;  // schemes 3 to 6: the scheme's colour, otherwise white
@@ -27,21 +27,21 @@ struct PixelCase {
 
 TEST(CircleSquareTest, PixelsTakeTheirBandOrTwoColourColour) {
   const PixelCase cases[] = {
-      {10.0L, 200, 200, kBlue, false},   // t = 0
-      {10.0L, 210, 200, kRed, true},     // t = 1, s = 0.841
-      {10.0L, 200, 190, kRed, true},     // t = 1 above the centre
-      {10.0L, 220, 200, kBlack, false},  // t = 4, s = -0.757
-      {10.0L, 218, 200, kBlue, false},   // t = 3.24, s = -0.098
-      {10.0L, 207, 200, kGreen, true},   // t = 0.49, s = 0.471
-      {10.0L, 219, 200, kWhite, false},  // t = 3.61, s = -0.452
+      {10.0_x, 200, 200, kBlue, false},   // t = 0
+      {10.0_x, 210, 200, kRed, true},     // t = 1, s = 0.841
+      {10.0_x, 200, 190, kRed, true},     // t = 1 above the centre
+      {10.0_x, 220, 200, kBlack, false},  // t = 4, s = -0.757
+      {10.0_x, 218, 200, kBlue, false},   // t = 3.24, s = -0.098
+      {10.0_x, 207, 200, kGreen, true},   // t = 0.49, s = 0.471
+      {10.0_x, 219, 200, kWhite, false},  // t = 3.61, s = -0.452
       // t = 1e-40 has a positive sine that Real6 flushes to 0; t = 8e-36 stays positive.
-      {1e20L, 201, 200, kBlue, false},
-      {1e20L, 400, 400, kBlue, true},
+      {1e20_x, 201, 200, kBlue, false},
+      {1e20_x, 400, 400, kBlue, true},
       // t reaches 2^63 at the corners, where the sine is 0.
-      {9e-8L, 0, 0, kBlue, false},
-      {9e-8L, 400, 400, kBlue, false},
+      {9e-8_x, 0, 0, kBlue, false},
+      {9e-8_x, 400, 400, kBlue, false},
   };
-  for (const long double m : {10.0L, 1e20L, 9e-8L}) {
+  for (const Extended m : {10.0_x, 1e20_x, 9e-8_x}) {
     for (const std::int32_t scheme : {kSchemeGroups, kSchemeBlack, kSchemeRed, kSchemeBlue}) {
       SCOPED_TRACE(::testing::Message() << "M " << static_cast<double>(m) << " scheme " << scheme);
       const AreaPicture picture = DrawRings(m, scheme);
@@ -59,7 +59,7 @@ TEST(CircleSquareTest, PixelsTakeTheirBandOrTwoColourColour) {
 // t depends only on the squares of (x - 200)/M and (y - 200)/M and their sum.
 TEST(CircleSquareTest, PictureIsSymmetricInBothCentreLinesAndTheDiagonal) {
   for (const std::int32_t scheme : {kSchemeGroups, kSchemeBlack}) {
-    const AreaPicture picture = DrawRings(3.7L, scheme);
+    const AreaPicture picture = DrawRings(3.7_x, scheme);
     for (int y = 0; y <= 400; ++y) {
       for (int x = 0; x <= 400; ++x) {
         const Colour colour = picture.at(x, y);
@@ -74,10 +74,10 @@ TEST(CircleSquareTest, PictureIsSymmetricInBothCentreLinesAndTheDiagonal) {
 // The band schemes do not go through PickColor: "Random" draws the same rings as "Groups" and
 // leaves the random source alone.
 TEST(CircleSquareTest, BandSchemesDrawTheSamePictureWithoutRandomDraws) {
-  const AreaPicture groups = DrawRings(10.0L, kSchemeGroups);
-  EXPECT_EQ(DescribeDifferences(groups, DrawRings(10.0L, kSchemeInOrder)), "");
+  const AreaPicture groups = DrawRings(10.0_x, kSchemeGroups);
+  EXPECT_EQ(DescribeDifferences(groups, DrawRings(10.0_x, kSchemeInOrder)), "");
   FreshProgram program;
-  program.state.params.ParamM = Real6(10.0L);
+  program.state.params.ParamM = Real6(10.0_x);
   program.state.random.set_seed(777);
   RunGeneration(program.state, kCircleSquare, kSchemeRandom);
   EXPECT_EQ(DescribeDifferences(groups, ShownArea(program.state)), "");
@@ -88,10 +88,10 @@ TEST(CircleSquareTest, SchemesOutsideTheListTouchNoPixel) {
   for (const std::int32_t scheme : {7, -1}) {
     FreshProgram program;
     ProgramState& state = program.state;
-    state.params.ParamM = Real6(10.0L);
+    state.params.ParamM = Real6(10.0_x);
     RunGeneration(state, kCircleSquare, kSchemeGroups);
     const AreaPicture before = ShownArea(state);
-    state.params.ParamM = Real6(3.7L);  // rings that would differ everywhere but the centre
+    state.params.ParamM = Real6(3.7_x);  // rings that would differ everywhere but the centre
     RunGeneration(state, kCircleSquare, scheme);
     EXPECT_EQ(DescribeDifferences(before, ShownArea(state)), "") << "scheme " << scheme;
     EXPECT_FALSE(state.Generating);
@@ -105,7 +105,7 @@ TEST(CircleSquareTest, ParallelPictureEqualsThePixelByPixelLoop) {
   for (const std::int32_t scheme : {kSchemeGroups, kSchemeBlue}) {
     SCOPED_TRACE(scheme);
     FreshProgram sequential;
-    sequential.state.params.ParamM = Real6(0.000001L);
+    sequential.state.params.ParamM = Real6(0.000001_x);
     sequential.state.params.ColorScheme = scheme;
     for (std::int32_t y = 0; y <= 400; ++y) {
       for (std::int32_t x = 0; x <= 400; ++x) {
@@ -117,7 +117,7 @@ TEST(CircleSquareTest, ParallelPictureEqualsThePixelByPixelLoop) {
     const AreaPicture expected = ShownArea(sequential.state);
     for (const unsigned workers : {0u, 3u, 7u}) {
       FreshProgram parallel;
-      parallel.state.params.ParamM = Real6(0.000001L);
+      parallel.state.params.ParamM = Real6(0.000001_x);
       parallel.state.params.ColorScheme = scheme;
       DrawCircleSquare(parallel.state, workers);
       EXPECT_EQ(DescribeDifferences(expected, ShownArea(parallel.state)), "") << workers;

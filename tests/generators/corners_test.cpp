@@ -16,14 +16,14 @@ RecordedLine Segment(int x1, int y1, int x2, int y2, Colour colour) {
   return {x1 + 10, y1 + 10, x2 + 10, y2 + 10, colour};
 }
 
-void SetCorners(ParameterSet& params, long double a, long double b, std::int32_t N) {
+void SetCorners(ParameterSet& params, Extended a, Extended b, std::int32_t N) {
   params.ParamA = Real6(a);
   params.ParamB = Real6(b);
   params.ParamN = N;
 }
 
 struct RimCase {
-  long double a;
+  Extended a;
   int plus_x, plus_y, minus_x, minus_y;
 };
 
@@ -32,15 +32,15 @@ struct RimCase {
 // there the chord shrinks to a point. "In order" colours k = 1 green, k = 2 blue.
 TEST(CornersTest, OneRimPointDrawsItsTwoCornersInOrder) {
   const RimCase cases[] = {
-      {1.0L, 312, 354, 88, 354},
-      {5.0L, 200, 10, 200, 10},
-      {10.0L, 200, 390, 200, 390},
+      {1.0_x, 312, 354, 88, 354},
+      {5.0_x, 200, 10, 200, 10},
+      {10.0_x, 200, 390, 200, 390},
   };
   for (const RimCase& rim : cases) {
     SCOPED_TRACE(::testing::Message() << "a " << rim.a);
     FreshProgram program;
     ProgramState& state = program.state;
-    SetCorners(state.params, rim.a, 1.0L, 1);
+    SetCorners(state.params, rim.a, 1.0_x, 1);
     LineRecorder recorder(state.surface);
     RunGeneration(state, kCorners, kSchemeInOrder);
     const std::vector<RecordedLine> expected = {
@@ -60,7 +60,7 @@ TEST(CornersTest, OneRimPointDrawsItsTwoCornersInOrder) {
 TEST(CornersTest, RimPointsRunFromTheBottomThroughTheRight) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCorners(state.params, 1.0L, 3.0L, 4);
+  SetCorners(state.params, 1.0_x, 3.0_x, 4);
   LineRecorder recorder(state.surface);
   RunGeneration(state, kCorners, kSchemeBlack);
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/rounding.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 #include "line_recorder.h"
@@ -13,7 +14,7 @@
 namespace curvarium {
 namespace {
 
-void SetCurve(ParameterSet& params, long double a, long double b, long double c, long double d,
+void SetCurve(ParameterSet& params, Extended a, Extended b, Extended c, Extended d,
               std::int32_t N) {
   params.ParamA = Real6(a);
   params.ParamB = Real6(b);
@@ -28,7 +29,7 @@ bool InArea(int x, int y) {
 
 struct StartCase {
   std::int32_t type;
-  long double a, b, c;
+  Extended a, b, c;
   int x, y;  // client pixel of the start point
 };
 
@@ -36,15 +37,15 @@ struct StartCase {
 // scaled by the divisor of the curve's row of the table and truncated.
 TEST(EpicycloidTest, StartPointFollowsTheDivisorTable) {
   const StartCase cases[] = {
-      {kEpicycloid, 3.0L, 1.0L, 1.0L, 327, 210},   // S = 5, x = 3: 117
-      {kHypocycloid, 3.0L, 1.0L, 1.0L, 405, 210},  // S = a c = 3, x = 3: 195
-      {kHypocycloid, 3.0L, 1.0L, 0.5L, 372, 210},  // S = a = 3, x = 2.5: 162.5 cut to 162
+      {kEpicycloid, 3.0_x, 1.0_x, 1.0_x, 327, 210},   // S = 5, x = 3: 117
+      {kHypocycloid, 3.0_x, 1.0_x, 1.0_x, 405, 210},  // S = a c = 3, x = 3: 195
+      {kHypocycloid, 3.0_x, 1.0_x, 0.5_x, 372, 210},  // S = a = 3, x = 2.5: 162.5 cut to 162
   };
   for (const StartCase& start : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << start.type << " c " << start.c);
     FreshProgram program;
     ProgramState& state = program.state;
-    SetCurve(state.params, start.a, start.b, start.c, 3.0L, 1);
+    SetCurve(state.params, start.a, start.b, start.c, 3.0_x, 1);
     LineRecorder recorder(state.surface);
     RunGeneration(state, start.type, kSchemeBlack);
     ASSERT_EQ(recorder.lines.size(), 3u);
@@ -60,23 +61,23 @@ TEST(EpicycloidTest, StartPointFollowsTheDivisorTable) {
 // within 195 pixels of the centre.
 TEST(EpicycloidTest, ScaledPointsAreWholeMirroredAndWithinReach) {
   struct Curve {
-    long double a, b, c;
+    Extended a, b, c;
   };
-  for (const Curve curve : {Curve{43.0L, 37.0L, 1.0L}, Curve{3.0L, 1.0L, 0.7L},
-                            Curve{5.0L, 3.0L, 2.5L}, Curve{47.0L, -23.0L, 0.7L}}) {
+  for (const Curve curve : {Curve{43.0_x, 37.0_x, 1.0_x}, Curve{3.0_x, 1.0_x, 0.7_x},
+                            Curve{5.0_x, 3.0_x, 2.5_x}, Curve{47.0_x, -23.0_x, 0.7_x}}) {
     ParameterSet params;
-    SetCurve(params, curve.a, curve.b, curve.c, 3.0L, 1);
-    for (long double angle = 0.05L; angle < 40.0L; angle += 0.37L) {
+    SetCurve(params, curve.a, curve.b, curve.c, 3.0_x, 1);
+    for (Extended angle = 0.05_x; angle < 40.0_x; angle += 0.37_x) {
       SCOPED_TRACE(::testing::Message() << "b " << curve.b << " t " << angle);
       const Real6 t(angle);
       const CurvePoint ahead = EpicycloidPoint(params, t);
       const CurvePoint behind = EpicycloidPoint(params, Real6(-t));
-      EXPECT_EQ(static_cast<long double>(ahead.x), behind.x);
-      EXPECT_EQ(static_cast<long double>(ahead.y), -behind.y);
-      EXPECT_EQ(static_cast<long double>(ahead.x), std::trunc(static_cast<long double>(ahead.x)));
-      EXPECT_EQ(static_cast<long double>(ahead.y), std::trunc(static_cast<long double>(ahead.y)));
-      if (curve.b > 0.0L) {
-        EXPECT_LE(ahead.x * ahead.x + ahead.y * ahead.y, 195.0L * 195.0L);
+      EXPECT_EQ(Extended(ahead.x), behind.x);
+      EXPECT_EQ(Extended(ahead.y), -behind.y);
+      EXPECT_EQ(Extended(ahead.x), Extended(Trunc(ahead.x)));
+      EXPECT_EQ(Extended(ahead.y), Extended(Trunc(ahead.y)));
+      if (curve.b > 0.0_x) {
+        EXPECT_LE(ahead.x * ahead.x + ahead.y * ahead.y, 195.0_x * 195.0_x);
       }
     }
   }
@@ -88,7 +89,7 @@ TEST(EpicycloidTest, ScaledPointsAreWholeMirroredAndWithinReach) {
 TEST(EpicycloidTest, FractionalStepSkipsColourNumbersAndNeverResetsTheAngle) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCurve(state.params, 3.0L, 1.0L, 1.0L, 3.5L, 3);
+  SetCurve(state.params, 3.0_x, 1.0_x, 1.0_x, 3.5_x, 3);
   LineRecorder recorder(state.surface);
   RunGeneration(state, kEpicycloid, kSchemeGroups);
 
@@ -114,7 +115,7 @@ TEST(EpicycloidTest, FractionalStepSkipsColourNumbersAndNeverResetsTheAngle) {
 TEST(EpicycloidTest, PointsOutsideTheAreaAreSkippedButUseUpTheirColour) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCurve(state.params, 3.0L, 5.0L, 1.1L, 50.0L, 4);
+  SetCurve(state.params, 3.0_x, 5.0_x, 1.1_x, 50.0_x, 4);
   state.surface.MoveTo(37, 51);
   LineRecorder recorder(state.surface);
   RunGeneration(state, kHypocycloid, kSchemeInOrder);
@@ -134,14 +135,14 @@ TEST(EpicycloidTest, PointsOutsideTheAreaAreSkippedButUseUpTheirColour) {
   }
   // The colour of the last of 200 steps (number 199, "In order": green), drawn or not.
   EXPECT_EQ(state.surface.pen_colour(), kGreen);
-  EXPECT_EQ(state.params.ParamB, 5.0L);
+  EXPECT_EQ(state.params.ParamB, 5.0_x);
 }
 
 // a = b: every point is (c b, 0), scaled 195, so all lines have length zero and paint nothing.
 TEST(EpicycloidTest, HypocycloidWithEqualRadiiStaysOnOnePoint) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCurve(state.params, 3.0L, 3.0L, 1.0L, 7.0L, 2);
+  SetCurve(state.params, 3.0_x, 3.0_x, 1.0_x, 7.0_x, 2);
   LineRecorder recorder(state.surface);
   RunGeneration(state, kHypocycloid, kSchemeBlack);
   ASSERT_EQ(recorder.lines.size(), 14u);
@@ -159,7 +160,7 @@ TEST(EpicycloidTest, HypocycloidWithEqualRadiiStaysOnOnePoint) {
 TEST(EpicycloidTest, HypocycloidStoppedByAnErrorStillRestoresB) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCurve(state.params, 1.0L, 1e8L, 2.0L, 200.0L, 5);
+  SetCurve(state.params, 1.0_x, 1e8_x, 2.0_x, 200.0_x, 5);
   const auto entered = state.params.ParamB.Bytes();
   LineRecorder recorder(state.surface);
   try {
@@ -176,7 +177,7 @@ TEST(EpicycloidTest, HypocycloidStoppedByAnErrorStillRestoresB) {
 TEST(EpicycloidTest, HypocycloidRestoresBBitForBit) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetCurve(state.params, 47.0L, 23.0L, 0.7L, 6.0L, 3);
+  SetCurve(state.params, 47.0_x, 23.0_x, 0.7_x, 6.0_x, 3);
   const auto entered = state.params.ParamB.Bytes();
   RunGeneration(state, kHypocycloid, kSchemeInOrder);
   EXPECT_EQ(state.params.ParamB.Bytes(), entered);

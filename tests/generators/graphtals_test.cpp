@@ -62,7 +62,7 @@ TEST(GraphtalsTest, FernPlotsTheOriginFirstThenTheMapOfTheDraw) {
     FreshProgram program(seed);
     ProgramState& state = program.state;
     state.random.set_seed(999);  // replaced by the reseed
-    state.params.ParamA = Real6(1.0L);
+    state.params.ParamA = Real6(1.0_x);
     state.params.ParamN = 2;
     RunGeneration(state, kGraphtals, kSchemeRandom);
     const Pixels pixels =
@@ -101,7 +101,7 @@ TEST(GraphtalsTest, TreeMovesByTheWeightedDrawBeforePlotting) {
     FreshProgram program(seed);
     ProgramState& state = program.state;
     state.random.set_seed(999);
-    state.params.ParamA = Real6(2.0L);
+    state.params.ParamA = Real6(2.0_x);
     state.params.ParamN = 1;
     RunGeneration(state, kGraphtals, kSchemeRandom);
     EXPECT_EQ(DrawnPixels(state), (Pixels{{c.x, c.y, colour}}));
@@ -112,7 +112,7 @@ TEST(GraphtalsTest, TreeMovesByTheWeightedDrawBeforePlotting) {
 // Both systems number their points from 1 to N, so under "Groups" a lone point is the one past
 // the last group: the colour value 3.
 TEST(GraphtalsTest, PointsAreNumberedFromOne) {
-  for (const long double a : {1.0L, 2.0L}) {
+  for (const Extended a : {1.0_x, 2.0_x}) {
     FreshProgram program;
     ProgramState& state = program.state;
     state.params.ParamA = Real6(a);

@@ -14,12 +14,12 @@
 namespace curvarium {
 namespace {
 
-void SetOrbit(ParameterSet& params, long double a, long double b, long double c, long double m,
+void SetOrbit(ParameterSet& params, Extended a, Extended b, Extended c, Extended m,
               std::int32_t n) {
   params.ParamA = Real6(a);
   params.ParamB = Real6(b);
   params.ParamC = Real6(c);
-  params.ParamD = Real6(1.0L);
+  params.ParamD = Real6(1.0_x);
   params.ParamM = Real6(m);
   params.ParamN = n;
 }
@@ -36,15 +36,15 @@ std::set<std::tuple<int, int, Colour>> DrawnPoints(const ProgramState& state) {
 }
 
 TEST(HopalongTest, SignOfTellsTheSignIncludingTheSmallestMagnitudes) {
-  EXPECT_EQ(SignOf(Real6(0.0L)), 0);
-  EXPECT_EQ(SignOf(Real6(-2.5L)), -1);
+  EXPECT_EQ(SignOf(Real6(0.0_x)), 0);
+  EXPECT_EQ(SignOf(Real6(-2.5_x)), -1);
   EXPECT_EQ(SignOf(Real6(Real6::Smallest())), 1);
   EXPECT_EQ(SignOf(Real6(-Real6::Smallest())), -1);
   EXPECT_EQ(SignOf(Real6(Real6::Largest())), 1);
 }
 
 struct FirstPointsCase {
-  long double a, b, c, m;
+  Extended a, b, c, m;
   int offset;  // Round(M * a): the first point is area (200, 200 + offset), the second
                // (200 + offset, 200 + offset)
 };
@@ -53,11 +53,11 @@ struct FirstPointsCase {
 // is drawn downwards, and M * a on an exact half rounds to the even neighbour.
 TEST(HopalongTest, FirstTwoPointsAreZeroAThenAAWithHalvesToEven) {
   const FirstPointsCase cases[] = {
-      {0.5L, 6.0L, 1.95L, 40.0L, 20}, {0.5L, -3.0L, 0.0L, 40.0L, 20},
-      {0.5L, 5.0L, 2.0L, 5.0L, 2},    // M a = 2.5
-      {0.5L, 5.0L, 2.0L, 7.0L, 4},    // M a = 3.5
-      {-0.5L, 5.0L, 2.0L, 5.0L, -2},  // M a = -2.5
-      {1.5L, 1.0L, 1.0L, 1.0L, 2},    // M a = 1.5
+      {0.5_x, 6.0_x, 1.95_x, 40.0_x, 20}, {0.5_x, -3.0_x, 0.0_x, 40.0_x, 20},
+      {0.5_x, 5.0_x, 2.0_x, 5.0_x, 2},    // M a = 2.5
+      {0.5_x, 5.0_x, 2.0_x, 7.0_x, 4},    // M a = 3.5
+      {-0.5_x, 5.0_x, 2.0_x, 5.0_x, -2},  // M a = -2.5
+      {1.5_x, 1.0_x, 1.0_x, 1.0_x, 2},    // M a = 1.5
   };
   for (const FirstPointsCase& c : cases) {
     SCOPED_TRACE(::testing::Message()
@@ -78,7 +78,7 @@ TEST(HopalongTest, FirstTwoPointsAreZeroAThenAAWithHalvesToEven) {
 TEST(HopalongTest, ZeroAKeepsTheOrbitOnTheCentre) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetOrbit(state.params, 0.0L, 6.0L, 1.95L, 4.0L, 100);
+  SetOrbit(state.params, 0.0_x, 6.0_x, 1.95_x, 4.0_x, 100);
   RunGeneration(state, kHopalong, kSchemeGroups);
   EXPECT_EQ(DrawnPoints(state), (std::set<std::tuple<int, int, Colour>>{{200, 200, kBlue}}));
 }
@@ -88,7 +88,7 @@ TEST(HopalongTest, ZeroAKeepsTheOrbitOnTheCentre) {
 TEST(HopalongTest, PointsOffTheAreaStillUseTheirColour) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetOrbit(state.params, 0.5L, 6.0L, 1.95L, 100000.0L, 1000);
+  SetOrbit(state.params, 0.5_x, 6.0_x, 1.95_x, 100000.0_x, 1000);
   RandomSource expected([] { return 0u; });
   for (int i = 0; i < 1000; ++i) expected.Random(3);
   RunGeneration(state, kHopalong, kSchemeRandom);
@@ -97,7 +97,7 @@ TEST(HopalongTest, PointsOffTheAreaStillUseTheirColour) {
 }
 
 struct ErrorCase {
-  long double a, b, c, m;
+  Extended a, b, c, m;
   RunError::Kind kind;
   const char* text;
   std::size_t points_drawn;  // before the error
@@ -108,9 +108,9 @@ TEST(HopalongTest, ArithmeticErrorsStopTheOrbitAndKeepWhatWasDrawn) {
       // (0, a), (a, a), (a - sqrt(a b), 0), (-sqrt(b (a - sqrt(a b))), sqrt(a b)), and then
       // x' = sqrt(a b) + sqrt(b sqrt(b (a - sqrt(a b)))), about 2.03e38, is too large for
       // Real6. M keeps all four points within 16 pixels of the centre.
-      {1.5e38L, 1e38L, 0.0L, 1e-37L, RunError::Kind::kOverflow, "Floating point overflow", 4},
+      {1.5e38_x, 1e38_x, 0.0_x, 1e-37_x, RunError::Kind::kOverflow, "Floating point overflow", 4},
       // The first point (0, 1) lies 3e9 pixels below the centre: no 32-bit area coordinate.
-      {1.0L, 1.0L, 1.0L, 3e9L, RunError::Kind::kInvalidOperation,
+      {1.0_x, 1.0_x, 1.0_x, 3e9_x, RunError::Kind::kInvalidOperation,
        "Invalid floating point operation", 0},
   };
   for (const ErrorCase& c : cases) {

@@ -20,7 +20,7 @@ RecordedLine Segment(int x1, int y1, int x2, int y2, Colour colour = kBlack) {
   return {x1 + 10, y1 + 10, x2 + 10, y2 + 10, colour};
 }
 
-void SetSnowflake(ParameterSet& params, long double a, long double c, std::int32_t N) {
+void SetSnowflake(ParameterSet& params, Extended a, Extended c, std::int32_t N) {
   params.ParamA = Real6(a);
   params.ParamC = Real6(c);
   params.ParamN = N;
@@ -28,7 +28,7 @@ void SetSnowflake(ParameterSet& params, long double a, long double c, std::int32
 
 struct SegmentCase {
   const char* name;
-  std::array<long double, 4> ends;  // X1, Y1, X2, Y2
+  std::array<Extended, 4> ends;  // X1, Y1, X2, Y2
   std::vector<RecordedLine> lines;
 };
 
@@ -39,11 +39,11 @@ struct SegmentCase {
 TEST(KochSnowflakeTest, SegmentAtDepthZeroDrawsOuterPiecesAndTent) {
   const SegmentCase cases[] = {
       {"first side of a = 3",
-       {100.0L, 0.0L, -50.0L, 87.0L},
+       {100.0_x, 0.0_x, -50.0_x, 87.0_x},
        {Segment(300, 200, 262, 222), Segment(150, 287, 188, 265), Segment(263, 308, 262, 222),
         Segment(263, 308, 188, 265)}},
       {"horizontal side of a = 10",
-       {31.0L, 95.0L, -31.0L, 95.0L},
+       {31.0_x, 95.0_x, -31.0_x, 95.0_x},
        {Segment(231, 295, 216, 295), Segment(169, 295, 184, 295), Segment(200, 322, 216, 295),
         Segment(200, 322, 184, 295)}},
   };
@@ -51,18 +51,18 @@ TEST(KochSnowflakeTest, SegmentAtDepthZeroDrawsOuterPiecesAndTent) {
     SCOPED_TRACE(side.name);
     FreshProgram program;
     ProgramState& state = program.state;
-    SetSnowflake(state.params, 3.0L, 0.5L, 1);
+    SetSnowflake(state.params, 3.0_x, 0.5_x, 1);
     state.params.ColorScheme = kSchemeBlack;
     LineRecorder recorder(state.surface);
     const auto [X1, Y1, X2, Y2] = side.ends;
-    KochSegment(state, Real6(X1), Real6(Y1), Real6(X2), Real6(Y2), Real6(0.0L), Real6(0.0L),
-                Real6(0.0L));
+    KochSegment(state, Real6(X1), Real6(Y1), Real6(X2), Real6(Y2), Real6(0.0_x), Real6(0.0_x),
+                Real6(0.0_x));
     EXPECT_EQ(recorder.lines, side.lines);
   }
 }
 
 struct TieCase {
-  long double X1, Y1, X2, Y2, Rx, Ry;
+  Extended X1, Y1, X2, Y2, Rx, Ry;
   int apex_x, apex_y;  // area coordinates
 };
 
@@ -70,16 +70,16 @@ struct TieCase {
 // (25.98, -34.64) here, and their mirror images): the one with the smaller x is the apex.
 TEST(KochSnowflakeTest, ApexEquallyFarFromRTakesTheSmallerX) {
   const TieCase cases[] = {
-      {-40.0L, -30.0L, 40.0L, 30.0L, 80.0L, 60.0L, 174, 235},
-      {-40.0L, 30.0L, 40.0L, -30.0L, 80.0L, -60.0L, 174, 165},
+      {-40.0_x, -30.0_x, 40.0_x, 30.0_x, 80.0_x, 60.0_x, 174, 235},
+      {-40.0_x, 30.0_x, 40.0_x, -30.0_x, 80.0_x, -60.0_x, 174, 165},
   };
   for (const TieCase& tie : cases) {
     SCOPED_TRACE(::testing::Message() << "from (" << tie.X1 << ", " << tie.Y1 << ")");
     FreshProgram program;
     ProgramState& state = program.state;
-    SetSnowflake(state.params, 3.0L, 0.5L, 1);
+    SetSnowflake(state.params, 3.0_x, 0.5_x, 1);
     LineRecorder recorder(state.surface);
-    KochSegment(state, Real6(tie.X1), Real6(tie.Y1), Real6(tie.X2), Real6(tie.Y2), Real6(0.0L),
+    KochSegment(state, Real6(tie.X1), Real6(tie.Y1), Real6(tie.X2), Real6(tie.Y2), Real6(0.0_x),
                 Real6(tie.Rx), Real6(tie.Ry));
     ASSERT_EQ(recorder.lines.size(), 4u);
     for (std::size_t tent_side : {2u, 3u}) {
@@ -93,18 +93,18 @@ TEST(KochSnowflakeTest, ApexEquallyFarFromRTakesTheSmallerX) {
 TEST(KochSnowflakeTest, SegmentOfLengthZeroDrawsNothing) {
   FreshProgram program;
   ProgramState& state = program.state;
-  SetSnowflake(state.params, 3.0L, 0.5L, 2);
+  SetSnowflake(state.params, 3.0_x, 0.5_x, 2);
   state.params.ColorScheme = kSchemeRandom;
   state.random.set_seed(77);
   LineRecorder recorder(state.surface);
-  KochSegment(state, Real6(5.0L), Real6(-7.0L), Real6(5.0L), Real6(-7.0L), Real6(2.0L), Real6(0.0L),
-              Real6(0.0L));
+  KochSegment(state, Real6(5.0_x), Real6(-7.0_x), Real6(5.0_x), Real6(-7.0_x), Real6(2.0_x),
+              Real6(0.0_x), Real6(0.0_x));
   EXPECT_TRUE(recorder.lines.empty());
   EXPECT_EQ(state.random.seed(), 77u);
 }
 
 struct PolygonCase {
-  long double a;
+  Extended a;
   std::int32_t N;
   std::vector<std::pair<int, int>> corners;  // area coordinates
 };
@@ -114,14 +114,14 @@ struct PolygonCase {
 // depths 0 to N - 1. Each side draws 3 * 2^(N + 1) - 2 lines, N + 1 levels of tents.
 TEST(KochSnowflakeTest, SidesStartAtTheCornersAndRecurseNPlusOneLevels) {
   const PolygonCase cases[] = {
-      {3.0L, 1, {{300, 200}, {150, 287}, {150, 113}}},
-      {4.0L, 3, {{300, 200}, {200, 300}, {100, 200}, {200, 100}}},
+      {3.0_x, 1, {{300, 200}, {150, 287}, {150, 113}}},
+      {4.0_x, 3, {{300, 200}, {200, 300}, {100, 200}, {200, 100}}},
   };
   for (const PolygonCase& polygon : cases) {
     SCOPED_TRACE(::testing::Message() << "a " << polygon.a << " N " << polygon.N);
     FreshProgram program;
     ProgramState& state = program.state;
-    SetSnowflake(state.params, polygon.a, 0.5L, polygon.N);
+    SetSnowflake(state.params, polygon.a, 0.5_x, polygon.N);
     LineRecorder recorder(state.surface);
     RunGeneration(state, kKochSnowflake, kSchemeGroups);
 
@@ -157,14 +157,14 @@ TEST(KochSnowflakeTest, SidesStartAtTheCornersAndRecurseNPlusOneLevels) {
 // Six corners draw the heptagon, and ParamA keeps the 7 afterwards.
 TEST(KochSnowflakeTest, SixCornersDrawSevenAndKeepSeven) {
   std::vector<RecordedLine> drawn[2];
-  const long double corners[2] = {6.0L, 7.0L};
+  const Extended corners[2] = {6.0_x, 7.0_x};
   for (int run = 0; run < 2; ++run) {
     FreshProgram program;
     ProgramState& state = program.state;
-    SetSnowflake(state.params, corners[run], 0.55L, 2);
+    SetSnowflake(state.params, corners[run], 0.55_x, 2);
     LineRecorder recorder(state.surface);
     RunGeneration(state, kKochSnowflake, kSchemeInOrder);
-    EXPECT_EQ(state.params.ParamA.Bytes(), Real6(7.0L).Bytes());
+    EXPECT_EQ(state.params.ParamA.Bytes(), Real6(7.0_x).Bytes());
     drawn[run] = recorder.lines;
   }
   EXPECT_EQ(drawn[0].size(), 7u * (3u * 8u - 2u));

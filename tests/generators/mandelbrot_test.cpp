@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "extended_values.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 #include "reference_picture.h"
@@ -14,10 +15,10 @@ namespace {
 
 // The grid point drawn on area point (x, y).
 Real6 GridRe(int y) {
-  return Real6(static_cast<long double>(y - 280) * kMandelbrotStep);
+  return Real6(Extended(y - 280) * kMandelbrotStep);
 }
 Real6 GridIm(int x) {
-  return Real6(static_cast<long double>(x - 200) * kMandelbrotStep);
+  return Real6(Extended(x - 200) * kMandelbrotStep);
 }
 
 struct OrbitCase {
@@ -39,7 +40,7 @@ TEST(MandelbrotTest, OrbitsEndAtTheFixedPointTheEscapeOrAfterNSteps) {
       // 0, -1, 0, -1: bounded and never stationary.
       {"p = -1, area (200, 120)", GridRe(120), GridIm(200), -1, false},
       // -1 + i, -1 - i, then -1 + 3i: |z|^2 = 2 exactly twice does not escape.
-      {"p = -1 + i", Real6(-1.0L), Real6(1.0L), 2, true},
+      {"p = -1 + i", Real6(-1.0_x), Real6(1.0_x), 2, true},
   };
   for (const OrbitCase& c : cases) {
     for (const std::int32_t n : {7, 20, 100}) {
@@ -54,10 +55,10 @@ TEST(MandelbrotTest, OrbitsEndAtTheFixedPointTheEscapeOrAfterNSteps) {
 // The picture's row loop tests the escape on the 80-bit sum against kEscapeSum instead of
 // storing it; that is the same test only if kEscapeSum is the smallest sum stored above 2.
 TEST(MandelbrotTest, EscapeSumIsTheSmallestValueStoredAboveTwo) {
-  const long double below = std::nextafter(kEscapeSum, 0.0L);
-  EXPECT_EQ(static_cast<long double>(Real6(below)), 2.0L);
-  EXPECT_GT(Real6(kEscapeSum), 2.0L);
-  EXPECT_EQ(static_cast<long double>(Real6(std::nextafter(2.0L, 0.0L))), 2.0L);
+  const Extended below = NextTowardZero(kEscapeSum);
+  EXPECT_EQ(Extended(Real6(below)), 2.0_x);
+  EXPECT_GT(Real6(kEscapeSum), 2.0_x);
+  EXPECT_EQ(Extended(Real6(NextTowardZero(2.0_x))), 2.0_x);
 }
 
 // The worked points as drawn with N = 20: escaped points white in every scheme, the origin's
@@ -95,9 +96,9 @@ TEST(MandelbrotTest, PictureColoursAndItsSquareInTheArea) {
 void DrawPointByPoint(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   for (std::int32_t r = -240; r <= 80; ++r) {
-    const Real6 p_re(static_cast<long double>(r) * kMandelbrotStep);
+    const Real6 p_re(Extended(r) * kMandelbrotStep);
     for (std::int32_t q = -160; q <= 160; ++q) {
-      const Real6 p_im(static_cast<long double>(q) * kMandelbrotStep);
+      const Real6 p_im(Extended(q) * kMandelbrotStep);
       const MandelbrotOrbit orbit = IterateMandelbrot(p_re, p_im, n);
       const Colour colour = orbit.escaped ? kWhite : state.PickColor(orbit.j, n);
       state.area.PlotPoint(q + 200, r + 280, colour);

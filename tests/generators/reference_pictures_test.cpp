@@ -13,7 +13,7 @@ namespace {
 struct ReferenceCase {
   const char* file;
   std::int32_t type;
-  long double a, b, c, d, M;
+  Extended a, b, c, d, M;
   std::int32_t N;
   std::int32_t scheme;
 };
@@ -48,15 +48,15 @@ TEST_P(ReferencePicturesTest, DrawsTheReferencePicture) {
 INSTANTIATE_TEST_SUITE_P(
     FirstRecommendedSets, ReferencePicturesTest,
     ::testing::Values(
-        ReferenceCase{"row01.png", kHopalong, 0.5L, 6.0L, 1.95L, 1.0L, 4.0L, 50000, 0},
-        ReferenceCase{"row07.png", kCircleSquare, 1.0L, 1.0L, 1.0L, 1.0L, 10.0L, 2000, 0},
-        ReferenceCase{"row11.png", kMandelbrot, 1.0L, 1.0L, 1.0L, 1.0L, 0.000001L, 20, 0},
-        ReferenceCase{"row13.png", kGraphtals, 1.0L, 1.0L, 1.0L, 1.0L, 0.000001L, 80000, 5},
-        ReferenceCase{"row15.png", kEpicycloid, 43.0L, 37.0L, 1.0L, 50.0L, 0.000001L, 43, 0},
-        ReferenceCase{"row21.png", kHypocycloid, 47.0L, 23.0L, 0.7L, 6.0L, 0.000001L, 147, 1},
-        ReferenceCase{"row26.png", kCorners, 13.0L, 12.0L, 2.0L, 21.0L, 0.000001L, 13, 1},
-        ReferenceCase{"row32.png", kKochSnowflake, 7.0L, 1.0L, 0.6L, 1.0L, 1.0L, 8, 6},
-        ReferenceCase{"row37.png", kDragonCurve, 3.0L, 1.0L, 0.5L, 1.0L, 1.0L, 20000, 5}),
+        ReferenceCase{"row01.png", kHopalong, 0.5_x, 6.0_x, 1.95_x, 1.0_x, 4.0_x, 50000, 0},
+        ReferenceCase{"row07.png", kCircleSquare, 1.0_x, 1.0_x, 1.0_x, 1.0_x, 10.0_x, 2000, 0},
+        ReferenceCase{"row11.png", kMandelbrot, 1.0_x, 1.0_x, 1.0_x, 1.0_x, 0.000001_x, 20, 0},
+        ReferenceCase{"row13.png", kGraphtals, 1.0_x, 1.0_x, 1.0_x, 1.0_x, 0.000001_x, 80000, 5},
+        ReferenceCase{"row15.png", kEpicycloid, 43.0_x, 37.0_x, 1.0_x, 50.0_x, 0.000001_x, 43, 0},
+        ReferenceCase{"row21.png", kHypocycloid, 47.0_x, 23.0_x, 0.7_x, 6.0_x, 0.000001_x, 147, 1},
+        ReferenceCase{"row26.png", kCorners, 13.0_x, 12.0_x, 2.0_x, 21.0_x, 0.000001_x, 13, 1},
+        ReferenceCase{"row32.png", kKochSnowflake, 7.0_x, 1.0_x, 0.6_x, 1.0_x, 1.0_x, 8, 6},
+        ReferenceCase{"row37.png", kDragonCurve, 3.0_x, 1.0_x, 0.5_x, 1.0_x, 1.0_x, 20000, 5}),
     [](const ::testing::TestParamInfo<ReferenceCase>& info) {
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));

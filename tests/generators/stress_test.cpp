@@ -29,8 +29,8 @@
 namespace curvarium {
 namespace {
 
-// The exact decimal of a value: 21 significant digits bring every long double back unchanged.
-std::string Text(long double value) {
+// The exact decimal of a value: 21 significant digits bring every Extended back unchanged.
+std::string Text(Extended value) {
   char text[48];
   std::snprintf(text, sizeof text, "%.21Lg", value);
   return text;

@@ -104,11 +104,11 @@ TEST(NudgedTextTest, LeavesWhatIsNotANumberAlone) {
 TEST(NudgedTextTest, ReadsBackOneUnitAway) {
   const struct {
     const char* text;
-    long double unit;
+    Extended unit;
   } cases[] = {
-      {"1.95", 0.01L}, {"-0.5", 0.1L}, {"2000", 1.0L}, {"1e3", 1000.0L}, {"2.50e-2", 1e-4L}};
+      {"1.95", 0.01_x}, {"-0.5", 0.1_x}, {"2000", 1.0_x}, {"1e3", 1000.0_x}, {"2.50e-2", 1e-4_x}};
   for (const auto& c : cases) {
-    const long double before = ConvertReal(c.text).value;
+    const Extended before = ConvertReal(c.text).value;
     const std::optional<std::string> up = NudgedText(c.text, 1);
     ASSERT_TRUE(up) << c.text;
     const RealConversion after = ConvertReal(*up);

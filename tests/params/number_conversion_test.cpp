@@ -11,11 +11,11 @@
 namespace curvarium {
 namespace {
 
-constexpr long double kInfinity = std::numeric_limits<long double>::infinity();
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
 
 struct RealCase {
   std::string text;
-  long double value;
+  Extended value;
   std::size_t error_position;
 };
 
@@ -27,10 +27,12 @@ void ExpectReal(const RealCase& c) {
 
 TEST(ConvertRealTest, AcceptsTheRealFormat) {
   const RealCase cases[] = {
-      {"1.5", 1.5L, 0},       {"  -2.25", -2.25L, 0}, {"+3", 3.0L, 0},      {"7.", 7.0L, 0},
-      {".25", 0.25L, 0},      {"-.5e1", -5.0L, 0},    {"1e+2", 100.0L, 0},  {"1E-2", 0.01L, 0},
-      {"2.5e03", 2500.0L, 0}, {"0.1", 0.1L, 0},       {"0.601", 0.601L, 0}, {".", 0.0L, 0},
-      {"E5", 0.0L, 0},        {"-e5", 0.0L, 0},       {"+.", 0.0L, 0},      {"000012", 12.0L, 0},
+      {"1.5", 1.5_x, 0},     {"  -2.25", -2.25_x, 0}, {"+3", 3.0_x, 0},
+      {"7.", 7.0_x, 0},      {".25", 0.25_x, 0},      {"-.5e1", -5.0_x, 0},
+      {"1e+2", 100.0_x, 0},  {"1E-2", 0.01_x, 0},     {"2.5e03", 2500.0_x, 0},
+      {"0.1", 0.1_x, 0},     {"0.601", 0.601_x, 0},   {".", 0.0_x, 0},
+      {"E5", 0.0_x, 0},      {"-e5", 0.0_x, 0},       {"+.", 0.0_x, 0},
+      {"000012", 12.0_x, 0},
   };
   for (const RealCase& c : cases) ExpectReal(c);
 }
@@ -39,52 +41,52 @@ TEST(ConvertRealTest, AcceptsTheRealFormat) {
 // the mantissa digits met so far as one whole number.
 TEST(ConvertRealTest, RefusesWithPositionAndPartialValue) {
   const RealCase cases[] = {
-      {"", 0.0L, 1},
-      {"   ", 0.0L, 4},
-      {"-", 0.0L, 2},
-      {"  +", 0.0L, 4},
-      {"1,5", 1.0L, 2},
-      {"-1.5x", 15.0L, 5},
-      {"abc", 0.0L, 1},
-      {"1.5 ", 15.0L, 4},
-      {"1.2.3", 12.0L, 4},
-      {"e", 0.0L, 2},
-      {"1e", 1.0L, 3},
-      {"1e+", 1.0L, 4},
-      {"2.5e-x", 25.0L, 6},
-      {"1e5x", 1.0L, 4},
-      {"0.5E2 ", 5.0L, 6},
-      {"\t1", 0.0L, 1},
-      {"$10", 0.0L, 1},
-      {"- 1", 0.0L, 2},
-      {"+-1", 0.0L, 2},
-      {"1e--2", 1.0L, 4},
-      {std::string("4\0", 2), 4.0L, 2},
-      {"12345678901234567890123x", 12345678901234567890123.0L, 24},
+      {"", 0.0_x, 1},
+      {"   ", 0.0_x, 4},
+      {"-", 0.0_x, 2},
+      {"  +", 0.0_x, 4},
+      {"1,5", 1.0_x, 2},
+      {"-1.5x", 15.0_x, 5},
+      {"abc", 0.0_x, 1},
+      {"1.5 ", 15.0_x, 4},
+      {"1.2.3", 12.0_x, 4},
+      {"e", 0.0_x, 2},
+      {"1e", 1.0_x, 3},
+      {"1e+", 1.0_x, 4},
+      {"2.5e-x", 25.0_x, 6},
+      {"1e5x", 1.0_x, 4},
+      {"0.5E2 ", 5.0_x, 6},
+      {"\t1", 0.0_x, 1},
+      {"$10", 0.0_x, 1},
+      {"- 1", 0.0_x, 2},
+      {"+-1", 0.0_x, 2},
+      {"1e--2", 1.0_x, 4},
+      {std::string("4\0", 2), 4.0_x, 2},
+      {"12345678901234567890123x", 12345678901234567890123.0_x, 24},
   };
   for (const RealCase& c : cases) ExpectReal(c);
 }
 
-// The value is the long double nearest to the decimal, so digits far beyond the twentieth still
+// The value is the Extended nearest to the decimal, so digits far beyond the twentieth still
 // decide the rounding, and exponents outside the range give infinity or 0 without a fault.
 TEST(ConvertRealTest, RoundsCorrectlyAtAnyLengthAndExponent) {
   const std::string one_and_half_unit =
       "1.0000000000000000000542101086242752217003726400434970855712890625";
   const std::string zeros(5000, '0');
   const RealCase cases[] = {
-      {one_and_half_unit, 1.0L, 0},  // exactly halfway: to even
-      {one_and_half_unit + zeros + "1", 1.0L + 0x1p-63L, 0},
-      {"1" + zeros + "e-5000", 1.0L, 0},
-      {"0." + zeros + "15e5001", 1.5L, 0},
-      {"1e4932", 1e4932L, 0},
+      {one_and_half_unit, 1.0_x, 0},  // exactly halfway: to even
+      {one_and_half_unit + zeros + "1", 1.0_x + 0x1p-63_x, 0},
+      {"1" + zeros + "e-5000", 1.0_x, 0},
+      {"0." + zeros + "15e5001", 1.5_x, 0},
+      {"1e4932", 1e4932_x, 0},
       {"2e4932", kInfinity, 0},
       {"1e99999", kInfinity, 0},
       {"-1e99999", -kInfinity, 0},
       {"1e999999999999999999999999999", kInfinity, 0},
-      {"1e-99999", 0.0L, 0},
-      {"1e-999999999999999999999999999", 0.0L, 0},
-      {"0e99999999", 0.0L, 0},
-      {"4e-4951", 0x1p-16445L, 0},  // the smallest denormal
+      {"1e-99999", 0.0_x, 0},
+      {"1e-999999999999999999999999999", 0.0_x, 0},
+      {"0e99999999", 0.0_x, 0},
+      {"4e-4951", 0x1p-16445_x, 0},  // the smallest denormal
       {std::string(6000, '9') + "x", kInfinity, 6001},
   };
   for (const RealCase& c : cases) ExpectReal(c);
@@ -97,7 +99,7 @@ TEST(ConvertRealTest, MillionsOfDigitsConvertQuickly) {
   const RealConversion refused = ConvertReal(std::string(3'000'000, '7') + ".5.");
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(converted.error_position, 0u);
-  EXPECT_EQ(converted.value, 1.0L / 3.0L);
+  EXPECT_EQ(converted.value, 1.0_x / 3.0_x);
   EXPECT_EQ(refused.error_position, 3'000'003u);
   EXPECT_EQ(refused.value, kInfinity);
   EXPECT_LT(elapsed, std::chrono::seconds(1));

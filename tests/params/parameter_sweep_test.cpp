@@ -8,33 +8,33 @@
 #include <random>
 #include <vector>
 
+#include "extended_values.h"
 #include "params/number_conversion.h"
 
 namespace curvarium {
 namespace {
 
 // What the parameter reading stores for a box text.
-long double StoredValue(const std::string& text) {
+Extended StoredValue(const std::string& text) {
   const RealConversion converted = ConvertReal(text);
   EXPECT_EQ(converted.error_position, 0u) << '"' << text << '"';
   return Real6(converted.value);
 }
 
 TEST(ExactRealTextTest, ReadsBackToTheSameRealOverTheWholeRange) {
-  std::vector<long double> values = {Real6::Smallest(),      Real6::Largest(), 1.0L, 0.1L, 1e-7L,
-                                     std::ldexp(1.0L, -100), 123456789.125L};
+  std::vector<Extended> values = {Real6::Smallest(), Real6::Largest(), 1.0_x, 0.1_x, 1e-7_x,
+                                  PowerOfTwo(-100),  123456789.125_x};
   std::mt19937_64 generator(12);
   for (int n = 0; n < 20000; ++n) {
     // Random 40-bit significands over every exponent a 6-byte real has.
-    const long double significand =
-        static_cast<long double>((generator() >> 24) | (std::uint64_t{1} << 39));
-    values.push_back(std::ldexp(significand, static_cast<int>(generator() % 255) - 128 - 39));
+    const Extended significand = Extended((generator() >> 24) | (std::uint64_t{1} << 39));
+    values.push_back(significand * PowerOfTwo(static_cast<int>(generator() % 255) - 128 - 39));
   }
-  for (const long double raw : values) {
-    for (const long double signed_value : {raw, -raw}) {
+  for (const Extended raw : values) {
+    for (const Extended signed_value : {raw, -raw}) {
       const Real6 value(signed_value);
       const std::string text = ExactRealText(value);
-      ASSERT_EQ(StoredValue(text), static_cast<long double>(value)) << text;
+      ASSERT_EQ(StoredValue(text), Extended(value)) << text;
       EXPECT_EQ(text.find(' '), std::string::npos) << text;
     }
   }
@@ -43,23 +43,23 @@ TEST(ExactRealTextTest, ReadsBackToTheSameRealOverTheWholeRange) {
 
 TEST(ExactRealTextTest, IsTheShortestTextThatReadsBack) {
   struct Case {
-    long double value;
+    Extended value;
     const char* text;
   };
   const Case cases[] = {
-      {0.1L, "0.1"},
-      {1.5L, "1.5"},
-      {-2.25L, "-2.25"},
-      {100.0L, "100"},
-      {0.601L, "0.601"},
-      {1e-7L, "1e-07"},
-      {1e20L, "1e+20"},
-      {123456.789L, "123456.789"},
-      {1.0L / 3.0L, "0.3333333333335"},
-      {0.00001L, "0.00001"},
-      {-1e15L, "-1e+15"},
-      {1e14L, "100000000000000"},
-      {123456789012.0L, "123456789012"},
+      {0.1_x, "0.1"},
+      {1.5_x, "1.5"},
+      {-2.25_x, "-2.25"},
+      {100.0_x, "100"},
+      {0.601_x, "0.601"},
+      {1e-7_x, "1e-07"},
+      {1e20_x, "1e+20"},
+      {123456.789_x, "123456.789"},
+      {1.0_x / 3.0_x, "0.3333333333335"},
+      {0.00001_x, "0.00001"},
+      {-1e15_x, "-1e+15"},
+      {1e14_x, "100000000000000"},
+      {123456789012.0_x, "123456789012"},
   };
   for (const Case& c : cases) EXPECT_EQ(ExactRealText(Real6(c.value)), c.text);
 }
@@ -97,25 +97,25 @@ TEST(ParameterSweepTest, FramesRunLinearlyWithBothEndsExact) {
 // end to the other, also where the ends lie far apart or near the limits of the 6-byte real.
 TEST(ParameterSweepTest, EveryFrameTextReadsBackToItsInterpolatedReal) {
   struct Case {
-    long double from;
-    long double to;
+    Extended from;
+    Extended to;
     int frames;
   };
   const Case cases[] = {
-      {1.0L, 9.0L, 60},
-      {-3.7L, 1e-30L, 97},
-      {Real6::Smallest(), 3.0L * Real6::Smallest(), 50},
+      {1.0_x, 9.0_x, 60},
+      {-3.7_x, 1e-30_x, 97},
+      {Real6::Smallest(), 3.0_x * Real6::Smallest(), 50},
       {-Real6::Largest(), Real6::Largest(), 1000},
-      {1e-6L, 1e30L, 333},
-      {0.5L, 0.601L, 10000},
+      {1e-6_x, 1e30_x, 333},
+      {0.5_x, 0.601_x, 10000},
   };
   for (const Case& c : cases) {
-    const long double from = Real6(c.from);
-    const long double to = Real6(c.to);
+    const Extended from = Real6(c.from);
+    const Extended to = Real6(c.to);
     const ParameterSweep sweep{ParameterField::kC, from, to};
-    long double previous = from;
+    Extended previous = from;
     for (int frame = 0; frame < c.frames; ++frame) {
-      const long double value = SweptReal(from, to, frame, c.frames);
+      const Extended value = SweptReal(from, to, frame, c.frames);
       const std::string text = SweptText(sweep, frame, c.frames);
       ASSERT_EQ(StoredValue(text), value) << text << " frame " << frame;
       EXPECT_TRUE(from < to ? value >= previous : value <= previous) << text;
@@ -153,8 +153,8 @@ TEST(ParameterSweepTest, RefusesWhatIsNotANameAndTwoNumbers) {
 }
 
 TEST(ParameterSweepTest, FrameTextsReplaceOnlyTheSweptBoxes) {
-  const ParameterSweep sweeps[] = {{ParameterField::kB, 2.0L, 4.0L},
-                                   {ParameterField::kN, 10.0L, 20.0L}};
+  const ParameterSweep sweeps[] = {{ParameterField::kB, 2.0_x, 4.0_x},
+                                   {ParameterField::kN, 10.0_x, 20.0_x}};
   EditTexts texts;
   texts.a = " 42";
   const EditTexts frame = FrameTexts(texts, sweeps, 1, 3);

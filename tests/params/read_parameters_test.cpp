@@ -70,7 +70,7 @@ TEST(ReadParametersTest, OneWarningListsEveryFailingFieldThenTheClosingText) {
             "Error in parameter \"N\" at position: 0\r\"N\" must be integer from 100 to 1000000\r\r"
             "Please be sure and try again...");
   // Stored before being tested.
-  EXPECT_EQ(params.ParamM, 0.0L);
+  EXPECT_EQ(params.ParamM, 0.0_x);
   EXPECT_EQ(params.ParamN, 99);
 }
 
@@ -244,23 +244,23 @@ TEST(ReadParametersTest, StoresWhatTheConversionLeaves) {
   texts.d = "0.25";
   texts.n = "$3E8";
   ReadParameters(texts, kHopalong, params);
-  EXPECT_EQ(params.ParamA, 1.0L);
-  EXPECT_EQ(params.ParamB, 15.0L);
-  EXPECT_EQ(params.ParamC, 0.0L);
-  EXPECT_EQ(params.ParamD, 0.25L);
+  EXPECT_EQ(params.ParamA, 1.0_x);
+  EXPECT_EQ(params.ParamB, 15.0_x);
+  EXPECT_EQ(params.ParamC, 0.0_x);
+  EXPECT_EQ(params.ParamD, 0.25_x);
   EXPECT_EQ(params.ParamN, 1000);
   // Stored as the 6-byte real, so the test compares the rounded value.
   texts.m = "0.1";
   ReadParameters(texts, kHopalong, params);
-  EXPECT_EQ(params.ParamM, static_cast<long double>(Real6(0.1L)));
-  EXPECT_NE(params.ParamM, 0.1L);
+  EXPECT_EQ(params.ParamM, Extended(Real6(0.1_x)));
+  EXPECT_NE(params.ParamM, 0.1_x);
 }
 
 TEST(ReadParametersTest, FieldsTheTypeDoesNotReadKeepTheirValues) {
   ParameterSet params;
   params.ColorScheme = 3;
-  params.ParamA = Real6(7.0L);
-  params.ParamB = Real6(8.0L);
+  params.ParamA = Real6(7.0_x);
+  params.ParamB = Real6(8.0_x);
   params.ParamN = 42;
   EditTexts texts;
   texts.a = "x";
@@ -270,9 +270,9 @@ TEST(ReadParametersTest, FieldsTheTypeDoesNotReadKeepTheirValues) {
   EXPECT_TRUE(outcome.accepted);
   EXPECT_EQ(params.PictureType, kCircleSquare);
   EXPECT_EQ(params.ColorScheme, 3);
-  EXPECT_EQ(params.ParamA, 7.0L);
-  EXPECT_EQ(params.ParamB, 8.0L);
-  EXPECT_EQ(params.ParamM, 2.5L);
+  EXPECT_EQ(params.ParamA, 7.0_x);
+  EXPECT_EQ(params.ParamB, 8.0_x);
+  EXPECT_EQ(params.ParamM, 2.5_x);
   EXPECT_EQ(params.ParamN, 42);
 }
 
@@ -280,13 +280,13 @@ TEST(ReadParametersTest, TypesOutsideTheListReadNothing) {
   const EditTexts garbage{"x", "x", "x", "x", "x", "x"};
   for (std::int32_t type : {-1, 9, INT32_MIN}) {
     ParameterSet params;
-    params.ParamM = Real6(5.0L);
+    params.ParamM = Real6(5.0_x);
     params.ParamN = 9;
     const ReadOutcome outcome = ReadParameters(garbage, type, params);
     EXPECT_TRUE(outcome.accepted) << type;
     EXPECT_EQ(outcome.warning, "");
     EXPECT_EQ(params.PictureType, type);
-    EXPECT_EQ(params.ParamM, 5.0L);
+    EXPECT_EQ(params.ParamM, 5.0_x);
     EXPECT_EQ(params.ParamN, 9);
   }
 }
@@ -296,7 +296,7 @@ struct OverflowCase {
   EditTexts texts;
   // The fields after the error: new values before the overflowing one, 0 or the old value in it,
   // the old values after it.
-  long double a, b, c, d, m;
+  Extended a, b, c, d, m;
   std::int32_t n;
 };
 
@@ -316,7 +316,7 @@ TEST(ReadParametersTest, OverflowStopsTheReadingWhereItHappens) {
   };
   for (const OverflowCase& c : cases) {
     ParameterSet params;
-    params.ParamA = params.ParamB = params.ParamC = params.ParamD = params.ParamM = Real6(-1.0L);
+    params.ParamA = params.ParamB = params.ParamC = params.ParamD = params.ParamM = Real6(-1.0_x);
     params.ParamN = -1;
     try {
       ReadParameters(c.texts, c.type, params);

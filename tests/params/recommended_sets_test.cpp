@@ -48,7 +48,7 @@ struct Picker {
 std::vector<int> RowsOfType(std::int32_t type) {
   std::vector<int> rows;
   for (int i = 0; i < kRecommendedRowCount; ++i) {
-    if (static_cast<long double>(RecommendedSets[i].PictureType) == type) rows.push_back(i + 1);
+    if (Extended(RecommendedSets[i].PictureType) == type) rows.push_back(i + 1);
   }
   return rows;
 }
@@ -168,26 +168,26 @@ TEST(RecommendedSetsTest, PickFillsParametersBoxTextsAndScheme) {
     // The parameters hold the table's values, not the rounded texts of the boxes.
     EXPECT_EQ(picker.params.PictureType, c.type);
     EXPECT_EQ(picker.params.ColorScheme, c.scheme);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamA), row.ParamA);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamB), row.ParamB);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamC), row.ParamC);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamD), row.ParamD);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamM), row.ParamM);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamN), row.ParamN);
+    EXPECT_EQ(Extended(picker.params.ParamA), row.ParamA);
+    EXPECT_EQ(Extended(picker.params.ParamB), row.ParamB);
+    EXPECT_EQ(Extended(picker.params.ParamC), row.ParamC);
+    EXPECT_EQ(Extended(picker.params.ParamD), row.ParamD);
+    EXPECT_EQ(Extended(picker.params.ParamM), row.ParamM);
+    EXPECT_EQ(Extended(picker.params.ParamN), row.ParamN);
   }
   Picker picker;
   picker.Pick(kHopalong, 5);
-  EXPECT_EQ(static_cast<long double>(picker.params.ParamB), Real6(0.001L));
+  EXPECT_EQ(Extended(picker.params.ParamB), Real6(0.001_x));
 }
 
 TEST(RecommendedSetsTest, TypeWithoutRowsChangesNothingButTheType) {
   Picker picker;
-  picker.params.ParamA = Real6(9.0L);
+  picker.params.ParamA = Real6(9.0_x);
   picker.params.ColorScheme = 3;
   for (std::int32_t type : {-1, 9}) {
     EXPECT_FALSE(picker.Pick(type, 1).has_value());
     EXPECT_EQ(picker.params.PictureType, type);
-    EXPECT_EQ(static_cast<long double>(picker.params.ParamA), 9.0L);
+    EXPECT_EQ(Extended(picker.params.ParamA), 9.0_x);
     EXPECT_EQ(picker.params.ColorScheme, 3);
     EXPECT_EQ(picker.counts, Counts{});
   }
