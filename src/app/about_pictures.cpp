@@ -12,13 +12,13 @@ namespace curvarium {
 
 namespace {
 
-constexpr long double kPi = 3.14159265358979323846264338327950288L;
-constexpr long double kCentreX = 22.0L;
-constexpr long double kCentreY = 27.0L;
+const Extended kPi = ExtendedLiteral("3.14159265358979323846264338327950288");
+constexpr Extended kCentreX = 22;
+constexpr Extended kCentreY = 27;
 
 struct Point {
-  long double x;
-  long double y;
+  Extended x;
+  Extended y;
 };
 
 QImage ToImage(const ClientSurface& surface) {
@@ -40,13 +40,13 @@ void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
     points.push_back(b);
     return;
   }
-  const long double dx = (b.x - a.x) / 3.0L;
-  const long double dy = (b.y - a.y) / 3.0L;
+  const Extended dx = (b.x - a.x) / Extended(3);
+  const Extended dy = (b.y - a.y) / Extended(3);
   const Point p1{a.x + dx, a.y + dy};
-  const Point p3{a.x + 2.0L * dx, a.y + 2.0L * dy};
+  const Point p3{a.x + Extended(2) * dx, a.y + Extended(2) * dy};
   // The peak: the middle third turned by 60 degrees, away from the figure's inside.
-  const long double cos60 = 0.5L;
-  const long double sin60 = 0.86602540378443864676372317075293618L;
+  const Extended cos60 = ExtendedLiteral("0.5");
+  const Extended sin60 = ExtendedLiteral("0.86602540378443864676372317075293618");
   const Point p2{p1.x + dx * cos60 - dy * sin60, p1.y + dx * sin60 + dy * cos60};
   KochSide(points, a, p1, depth - 1);
   KochSide(points, p1, p2, depth - 1);
@@ -59,15 +59,15 @@ void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
 QImage RosetteBadge() {
   // A pen at twice the radius of a circle of radius 1 rolling round a fixed circle of radius 5:
   // five loops, coloured red, green, blue in turn like the "In order" scheme.
-  constexpr long double kFixed = 5.0L;
-  constexpr long double kRolling = 1.0L;
-  constexpr long double kPen = 2.0L;
-  constexpr long double kScale = 2.6L;
+  constexpr Extended kFixed = 5;
+  constexpr Extended kRolling = 1;
+  constexpr Extended kPen = 2;
+  const Extended kScale = ExtendedLiteral("2.6");
   constexpr int kSteps = 240;
   ClientSurface surface(kBadgeWidth, kBadgeHeight);
   auto point = [&](int step) {
-    const long double t = 2.0L * kPi * step / kSteps;
-    const long double k = (kFixed + kRolling) / kRolling;
+    const Extended t = Extended(2) * kPi * step / kSteps;
+    const Extended k = (kFixed + kRolling) / kRolling;
     return Point{
         kCentreX + kScale * ((kFixed + kRolling) * Cosine(t) - kPen * kRolling * Cosine(k * t)),
         kCentreY + kScale * ((kFixed + kRolling) * Sine(t) - kPen * kRolling * Sine(k * t))};
@@ -82,13 +82,14 @@ QImage RosetteBadge() {
 }
 
 QImage SnowflakeBadge() {
-  constexpr long double kRadius = 21.0L;
+  constexpr Extended kRadius = 21;
   constexpr int kDepth = 3;
   ClientSurface surface(kBadgeWidth, kBadgeHeight);
   Point corners[3];
   for (int i = 0; i < 3; ++i) {
-    const long double angle = -kPi / 2.0L + i * 2.0L * kPi / 3.0L;
-    corners[i] = {kCentreX + kRadius * Cosine(angle), kCentreY + 2.0L + kRadius * Sine(angle)};
+    const Extended angle = -kPi / Extended(2) + i * Extended(2) * kPi / Extended(3);
+    corners[i] = {kCentreX + kRadius * Cosine(angle),
+                  kCentreY + Extended(2) + kRadius * Sine(angle)};
   }
   std::vector<Point> points{corners[0]};
   for (int i = 0; i < 3; ++i) KochSide(points, corners[i], corners[(i + 1) % 3], kDepth);
