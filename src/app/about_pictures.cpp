@@ -12,7 +12,7 @@ namespace curvarium {
 
 namespace {
 
-const Extended kPi = ExtendedLiteral("3.14159265358979323846264338327950288");
+const Extended kPi = 3.14159265358979323846264338327950288_x;
 constexpr Extended kCentreX = 22;
 constexpr Extended kCentreY = 27;
 
@@ -45,8 +45,8 @@ void KochSide(std::vector<Point>& points, Point a, Point b, int depth) {
   const Point p1{a.x + dx, a.y + dy};
   const Point p3{a.x + Extended(2) * dx, a.y + Extended(2) * dy};
   // The peak: the middle third turned by 60 degrees, away from the figure's inside.
-  const Extended cos60 = ExtendedLiteral("0.5");
-  const Extended sin60 = ExtendedLiteral("0.86602540378443864676372317075293618");
+  constexpr Extended cos60 = 0.5_x;
+  const Extended sin60 = 0.86602540378443864676372317075293618_x;
   const Point p2{p1.x + dx * cos60 - dy * sin60, p1.y + dx * sin60 + dy * cos60};
   KochSide(points, a, p1, depth - 1);
   KochSide(points, p1, p2, depth - 1);
@@ -62,7 +62,7 @@ QImage RosetteBadge() {
   constexpr Extended kFixed = 5;
   constexpr Extended kRolling = 1;
   constexpr Extended kPen = 2;
-  const Extended kScale = ExtendedLiteral("2.6");
+  constexpr Extended kScale = 2.6_x;
   constexpr int kSteps = 240;
   ClientSurface surface(kBadgeWidth, kBadgeHeight);
   auto point = [&](int step) {

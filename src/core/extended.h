@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -35,9 +36,107 @@ using Extended = HardExtended;
 // processors. A text of another form throws std::invalid_argument.
 Extended ExtendedLiteral(std::string_view text);
 
-// 6.2831852_x, 0x1p63_x: the characters of the literal as written, through ExtendedLiteral.
-inline Extended operator""_x(const char* text) {
-  return ExtendedLiteral(text);
+namespace extended_literal {
+
+using Wide = unsigned __int128;
+
+constexpr int BitLength(Wide m) {
+  int length = 0;
+  for (; m != 0; m >>= 1) ++length;
+  return length;
+}
+
+// m (nonzero, at most 128 bits) times 2^power rounded to 64 bits, ties to even; `inexact` says
+// that nonzero bits lie below m. The result is a normal number.
+constexpr Extended Rounded(Wide m, bool inexact, int power) {
+  const int length = BitLength(m);
+  int field = 16383 + power + length - 1;
+  if (length <= 64) {
+    return Extended::FromBits(static_cast<std::uint16_t>(field),
+                              static_cast<std::uint64_t>(m << (64 - length)));
+  }
+  const int dropped = length - 64;
+  std::uint64_t kept = static_cast<std::uint64_t>(m >> dropped);
+  const Wide rest = m & ((Wide{1} << dropped) - 1);
+  const Wide half = Wide{1} << (dropped - 1);
+  if (rest > half || (rest == half && (inexact || (kept & 1) != 0))) {
+    ++kept;
+    if (kept == 0) {
+      kept = std::uint64_t{1} << 63;
+      ++field;
+    }
+  }
+  return Extended::FromBits(static_cast<std::uint16_t>(field), kept);
+}
+
+// The literal's value when it is short enough for 128-bit arithmetic: at most 19 significant
+// digits and 18 decimals, or a hexadecimal literal; otherwise ExtendedLiteral at run time.
+constexpr Extended Parse(std::string_view literal) {
+  std::uint64_t digits = 0;
+  int significant = 0;
+  int exponent = 0;
+  bool point_seen = false;
+  std::size_t i = 0;
+  const bool hexadecimal = literal.size() > 2 && literal[1] == 'x';
+  if (hexadecimal) i = 2;
+  for (; i < literal.size(); ++i) {
+    const char c = literal[i];
+    if (c == '.') {
+      point_seen = true;
+      continue;
+    }
+    if (c == '\'') continue;
+    const bool exponent_mark = hexadecimal ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E');
+    if (exponent_mark) break;
+    int digit = c - '0';
+    if (hexadecimal && c >= 'a') digit = c - 'a' + 10;
+    if (hexadecimal && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digits != 0 || digit != 0) ++significant;
+    digits = digits * (hexadecimal ? 16 : 10) + static_cast<std::uint64_t>(digit);
+    if (point_seen) exponent -= hexadecimal ? 4 : 1;
+    if (significant > (hexadecimal ? 16 : 19)) return ExtendedLiteral(literal);
+  }
+  if (i < literal.size()) {
+    ++i;
+    const bool negative = literal[i] == '-';
+    if (literal[i] == '-' || literal[i] == '+') ++i;
+    int written = 0;
+    for (; i < literal.size(); ++i) {
+      written = written * 10 + (literal[i] - '0');
+      if (written > 100'000) return ExtendedLiteral(literal);
+    }
+    exponent += negative ? -written : written;
+  }
+  if (digits == 0) return Extended();
+  if (hexadecimal) {
+    if (exponent + BitLength(digits) - 1 < -16382) return ExtendedLiteral(literal);
+    return Rounded(digits, false, exponent);
+  }
+  if (exponent >= 0) {
+    Wide m = digits;
+    for (int k = 0; k < exponent; ++k) {
+      if (m > (~Wide{0}) / 10) return ExtendedLiteral(literal);
+      m *= 10;
+    }
+    return Rounded(m, false, 0);
+  }
+  if (exponent < -18) return ExtendedLiteral(literal);
+  Wide divisor = 1;
+  for (int k = 0; k < -exponent; ++k) divisor *= 10;
+  // digits * 2^shift / 10^-exponent keeps at least 67 bits of quotient.
+  const int shift = 127 - BitLength(digits);
+  const Wide numerator = Wide{digits} << shift;
+  return Rounded(numerator / divisor, numerator % divisor != 0, -shift);
+}
+
+}  // namespace extended_literal
+
+// 6.2831852_x, 0x1p63_x: the characters of the literal as written, converted exactly (at
+// compile time where 128 bits suffice, otherwise through ExtendedLiteral at run time).
+template <char... kCharacters>
+constexpr Extended operator""_x() {
+  constexpr char kText[] = {kCharacters...};
+  return extended_literal::Parse(std::string_view(kText, sizeof kText));
 }
 
 // The bit pattern and the nearest double, for test failures and diagnostics.

@@ -9,6 +9,10 @@ constexpr int kReal6Bias = 129;
 
 }  // namespace
 
+double Real6::RoundExact(Extended value) {
+  return RoundFields(value.sign_exponent(), value.significand());
+}
+
 Extended Real6::Largest() {
   return Extended::FromBits(kExtendedBias + kLargestExponent, 0xFFFFFFFFFF000000);
 }

@@ -37,11 +37,24 @@ class Real6 {
   // The smallest magnitude, 2^-128.
   static Extended Smallest();
 
-  // The rounding rule on the fields of the 80-bit value, as a double; the reference for the
-  // fast path of the x87 build.
-  static double RoundExact(Extended value) {
-    const std::uint64_t significand = value.significand();
-    const std::uint16_t sign_exponent = value.sign_exponent();
+  // The rounding rule on the full 80-bit representation; the reference for the fast path of the
+  // x87 build, which calls it only near a Real6 half or the range limits.
+  static double RoundExact(Extended value);
+
+ private:
+  static constexpr int kExtendedBias = 16383;
+  static constexpr int kSmallestExponent = -128;
+  static constexpr int kLargestExponent = 126;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+
+  // The double (1 + fraction * 2^-39) * 2^exponent with the sign.
+  static double DoubleOf(bool negative, int exponent, std::uint64_t fraction) {
+    return std::bit_cast<double>(std::uint64_t{negative} << 63 |
+                                 std::uint64_t(exponent + 1023) << 52 | fraction << 13);
+  }
+
+  // The rounding rule on the fields of the 80-bit value, as a double.
+  static double RoundFields(std::uint16_t sign_exponent, std::uint64_t significand) {
     const int biased = sign_exponent & 0x7FFF;
     if (biased == 0x7FFF) {
       if ((significand << 1) != 0) ThrowInvalidOperation();  // NaN
@@ -64,18 +77,6 @@ class Real6 {
     return DoubleOf((sign_exponent & 0x8000) != 0, exponent, kept & kFractionMask);
   }
 
- private:
-  static constexpr int kExtendedBias = 16383;
-  static constexpr int kSmallestExponent = -128;
-  static constexpr int kLargestExponent = 126;
-  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
-
-  // The double (1 + fraction * 2^-39) * 2^exponent with the sign.
-  static double DoubleOf(bool negative, int exponent, std::uint64_t fraction) {
-    return std::bit_cast<double>(std::uint64_t{negative} << 63 |
-                                 std::uint64_t(exponent + 1023) << 52 | fraction << 13);
-  }
-
   static double Round(Extended value) {
 #if !defined(CURVARIUM_SOFTWARE_ARITHMETIC)
     // Narrowing to double first is one 64-bit store; only where that narrowing may have
@@ -88,8 +89,10 @@ class Real6 {
     if (exponent - kLowExponent <= kHighExponent - kLowExponent && (bits & 0x1FFF) != 0x1000) {
       return std::bit_cast<double>((bits + 0x1000) & ~std::uint64_t{0x1FFF});
     }
-#endif
     return RoundExact(value);
+#else
+    return RoundFields(value.sign_exponent(), value.significand());
+#endif
   }
 
   double held_ = 0.0;

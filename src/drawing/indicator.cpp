@@ -9,9 +9,9 @@ namespace curvarium {
 
 namespace {
 
-const Extended kStep = ExtendedLiteral("0.1");
-const Extended kMeanRadius = ExtendedLiteral("1.27");  // stored as Real6 before use
-const Extended kWave = ExtendedLiteral("0.72");        // stored as Real6 before use
+constexpr Extended kStep = 0.1_x;
+constexpr Extended kMeanRadius = 1.27_x;  // stored as Real6 before use
+constexpr Extended kWave = 0.72_x;        // stored as Real6 before use
 constexpr Extended kPetals = 13;
 constexpr Extended kScale = 7;
 

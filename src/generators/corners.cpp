@@ -14,8 +14,8 @@ namespace curvarium {
 namespace {
 
 // A full turn and the step from a rim point to its partner; neither is a multiple of pi.
-const Extended kFullTurn = ExtendedLiteral("6.2832");
-const Extended kStepAngle = ExtendedLiteral("0.6283");
+constexpr Extended kFullTurn = 6.2832_x;
+constexpr Extended kStepAngle = 0.6283_x;
 // The rim circle about the centre of the area, in area coordinates.
 constexpr std::int32_t kCentre = 200;
 constexpr Extended kRadius = 190;

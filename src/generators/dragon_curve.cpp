@@ -12,11 +12,11 @@ namespace {
 
 // Both maps shrink by 1/sqrt(2); A turns by 135 degrees, B by 45. The factors and offsets are
 // exact single-precision values, so they are exact in 80 bits too.
-const Extended kHalf = ExtendedLiteral("0.5");
-const Extended kOffsetAX = ExtendedLiteral("416.5");
+constexpr Extended kHalf = 0.5_x;
+constexpr Extended kOffsetAX = 416.5_x;
 constexpr Extended kOffsetAY = 102;
 constexpr Extended kOffsetBX = 289;
-const Extended kOffsetBY = ExtendedLiteral("93.5");
+constexpr Extended kOffsetBY = 93.5_x;
 
 // A draw below this out of 100 picks map A.
 constexpr std::int32_t kDraws = 100;

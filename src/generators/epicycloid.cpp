@@ -14,7 +14,7 @@ namespace curvarium {
 namespace {
 
 // One step of the rolling angle is kAngleStep / d; the constant is a little less than 2 pi.
-const Extended kAngleStep = ExtendedLiteral("6.2831852");
+constexpr Extended kAngleStep = 6.2831852_x;
 // The curve is scaled so that its farthest reach is 195 pixels from the centre.
 constexpr Extended kScaleRadius = 195;
 // The centre of both circles in client pixels, and the client range a point must lie in.

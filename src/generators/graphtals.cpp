@@ -33,8 +33,8 @@ constexpr std::array<AffineMap, 4> TreeMaps = {
 constexpr std::array<std::uint16_t, 4> TreeWeights = {300, 300, 70, 70};
 
 // Plane units to area pixels: the 80-bit quotients 1/1.2 and 1/1.3.
-const Extended kFernScale = Extended(1) / ExtendedLiteral("1.2");
-const Extended kTreeScale = Extended(1) / ExtendedLiteral("1.3");
+const Extended kFernScale = Extended(1) / 1.2_x;
+const Extended kTreeScale = Extended(1) / 1.3_x;
 
 // The fern stands on the middle of the bottom edge, the tree's trunk near its left end.
 constexpr std::int32_t kFernAreaX = 200;

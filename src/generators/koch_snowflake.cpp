@@ -14,7 +14,7 @@ namespace curvarium {
 namespace {
 
 // The same angle constant as the roulette curves: a little less than 2 pi.
-const Extended kAngleStep = ExtendedLiteral("6.2831852");
+constexpr Extended kAngleStep = 6.2831852_x;
 // The polygon's corners lie on this circle about the centre of the area.
 constexpr Extended kCornerRadius = 100;
 constexpr std::int32_t kCentre = 200;
@@ -23,7 +23,7 @@ constexpr std::int32_t kCentre = 200;
 // base.
 const Extended kSqrt3 = Sqrt(Extended(3));
 
-const Extended kHalf = ExtendedLiteral("0.5");
+constexpr Extended kHalf = 0.5_x;
 
 Extended Square(Extended value) {
   return value * value;

@@ -9,12 +9,12 @@
 namespace curvarium {
 
 // Grid step between neighbouring points of the plane, the 80-bit value nearest to 1/160.
-inline const Extended kMandelbrotStep = ExtendedLiteral("0.00625");
+inline constexpr Extended kMandelbrotStep = 0.00625_x;
 
 // The smallest 80-bit value whose Real6 store exceeds 2: a store rounds half up on the
 // magnitude to 40 significant bits, and 2 + 2^-39 lies half a Real6 step above 2. So the
 // stored squared modulus is above 2 exactly when the 80-bit sum reaches this value.
-inline constexpr Extended kEscapeSum = Extended::FromBits(0x4000, 0x8000000000800000);
+inline constexpr Extended kEscapeSum = 0x1.0000000001p1_x;
 
 // How the orbit of z -> z^2 + p from z = 0 ended within at most n steps.
 struct MandelbrotOrbit {

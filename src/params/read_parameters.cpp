@@ -33,7 +33,7 @@ bool Positive(Extended stored) {
   return stored > 0;
 }
 bool OneOrTwo(Extended stored) {
-  return Abs(ExtendedLiteral("1.5") - stored) == ExtendedLiteral("0.5");
+  return Abs(1.5_x - stored) == 0.5_x;
 }
 
 // Whole-number bounds, widened exactly for the 80-bit comparison.
@@ -50,10 +50,10 @@ bool WholeInRange(Extended stored) {
 
 // The Koch snowflake's upper bound for c: the 80-bit value nearest 0.601, which lets "0.6" and
 // "0.601" through.
-const Extended kKochRatioHigh = ExtendedLiteral("0.601");
+constexpr Extended kKochRatioHigh = 0.601_x;
 
 bool KochRatio(Extended stored) {
-  return ExtendedLiteral("0.5") <= stored && stored <= kKochRatioHigh;
+  return 0.5_x <= stored && stored <= kKochRatioHigh;
 }
 
 constexpr FieldRule kHopalongRules[] = {

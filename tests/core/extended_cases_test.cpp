@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/extended.h"
 #include "core/extended_decimal.h"
 #include "core/hard_extended.h"
 #include "core/soft_extended.h"
@@ -221,6 +223,38 @@ TEST(ExtendedDecimalTest, HardDecimalsGiveTheCorrectlyRoundedValue) {
   EXPECT_EQ(DecimalHex("000", 99999), "0000:0000000000000000");
   EXPECT_EQ(DecimalHex("1", 1'000'000'000), "7FFF:8000000000000000");
   EXPECT_EQ(DecimalHex("1", -1'000'000'000), "0000:0000000000000000");
+}
+
+TEST(ExtendedDecimalTest, LiteralsConvertedAtCompileTimeAreTheNearestValues) {
+  EXPECT_EQ(Hex(Soft({(6.2831852_x).sign_exponent(), (6.2831852_x).significand()})),
+            DecimalHex("62831852", -7));
+  std::mt19937_64 generator(std::random_device{}());
+  const std::uint64_t seed = generator();
+  generator.seed(seed);
+  for (int i = 0; i < 100000; ++i) {
+    // Up to 19 digits with up to 18 of them after the point, or a few digits and an exponent.
+    std::string digits = std::to_string(generator() % 10'000'000'000'000'000'000u);
+    digits.resize(1 + generator() % digits.size());
+    const int decimals = static_cast<int>(generator() % 19);
+    const int power = static_cast<int>(generator() % 25);
+    std::string text = digits;
+    std::int64_t exponent = 0;
+    if (i % 2 == 0) {
+      text.insert(
+          0,
+          static_cast<std::size_t>(std::max<int>(0, decimals + 1 - static_cast<int>(text.size()))),
+          '0');
+      text.insert(text.size() - static_cast<std::size_t>(decimals), 1, '.');
+      exponent = -decimals;
+    } else {
+      text += "e" + std::to_string(power);
+      exponent = power;
+    }
+    const Extended literal = extended_literal::Parse(text);
+    ASSERT_EQ(Hex(Soft({literal.sign_exponent(), literal.significand()})),
+              DecimalHex(digits, exponent))
+        << text << " (seed " << seed << ")";
+  }
 }
 
 TEST(ExtendedDecimalTest, ManyDigitsAreAllTaken) {
