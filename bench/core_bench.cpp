@@ -10,16 +10,16 @@
 namespace curvarium {
 namespace {
 
-std::vector<long double> Inputs() {
+std::vector<Extended> Inputs() {
   std::mt19937_64 generator(1);
   std::uniform_real_distribution<double> spread(-4.0, 4.0);
-  std::vector<long double> values(4096);
-  for (auto& value : values) value = static_cast<long double>(spread(generator)) / 3.0L;
+  std::vector<Extended> values(4096);
+  for (auto& value : values) value = Extended::FromDouble(spread(generator)) / 3.0_x;
   return values;
 }
 
 void BM_Real6Store(benchmark::State& state) {
-  const std::vector<long double> values = Inputs();
+  const std::vector<Extended> values = Inputs();
   std::size_t i = 0;
   for (auto _ : state) {
     Real6 stored(values[i++ & 4095]);
@@ -29,7 +29,7 @@ void BM_Real6Store(benchmark::State& state) {
 BENCHMARK(BM_Real6Store);
 
 void BM_Real6StoreExact(benchmark::State& state) {
-  const std::vector<long double> values = Inputs();
+  const std::vector<Extended> values = Inputs();
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(Real6::RoundExact(values[i++ & 4095]));
 }

@@ -20,21 +20,22 @@ struct Program {
   ProgramState state;
 };
 
-void SetParameters(ParameterSet& params, std::int32_t type, long double a, long double b,
-                   long double c, long double m, std::int32_t n, std::int32_t scheme) {
+void SetParameters(ParameterSet& params, std::int32_t type, Extended a, Extended b, Extended c,
+                   Extended m, std::int32_t n, std::int32_t scheme) {
   params.PictureType = type;
   params.ColorScheme = scheme;
   params.ParamA = Real6(a);
   params.ParamB = Real6(b);
   params.ParamC = Real6(c);
-  params.ParamD = Real6(1.0L);
+  params.ParamD = Real6(1.0_x);
   params.ParamM = Real6(m);
   params.ParamN = n;
 }
 
 void BM_Hopalong(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kHopalong, 0.5L, 6.0L, 1.95L, 4.0L, 1000000, kSchemeGroups);
+  SetParameters(program.state.params, kHopalong, 0.5_x, 6.0_x, 1.95_x, 4.0_x, 1000000,
+                kSchemeGroups);
   for (auto _ : bench) DrawHopalong(program.state);
 }
 BENCHMARK(BM_Hopalong)->Unit(benchmark::kMillisecond);
@@ -42,7 +43,7 @@ BENCHMARK(BM_Hopalong)->Unit(benchmark::kMillisecond);
 void BM_HopalongPlainDouble(benchmark::State& bench) {
   Program program;
   ProgramState& state = program.state;
-  SetParameters(state.params, kHopalong, 0.5L, 6.0L, 1.95L, 4.0L, 1000000, kSchemeGroups);
+  SetParameters(state.params, kHopalong, 0.5_x, 6.0_x, 1.95_x, 4.0_x, 1000000, kSchemeGroups);
   const double a = 0.5, b = 6.0, c = 1.95, m = 4.0;
   const std::int32_t n = state.params.ParamN;
   for (auto _ : bench) {
@@ -66,7 +67,7 @@ BENCHMARK(BM_HopalongPlainDouble)->Unit(benchmark::kMillisecond);
 // The sine of the very large arguments of the smallest recommended M costs the most.
 void BM_CircleSquare(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kCircleSquare, 1.0L, 1.0L, 1.0L, 0.000001L, 2000,
+  SetParameters(program.state.params, kCircleSquare, 1.0_x, 1.0_x, 1.0_x, 0.000001_x, 2000,
                 kSchemeGroups);
   const auto workers = static_cast<unsigned>(bench.range(0));
   for (auto _ : bench) DrawCircleSquare(program.state, workers);
@@ -75,7 +76,8 @@ BENCHMARK(BM_CircleSquare)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::
 
 void BM_Mandelbrot(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kMandelbrot, 1.0L, 1.0L, 1.0L, 0.000001L, 100, kSchemeGroups);
+  SetParameters(program.state.params, kMandelbrot, 1.0_x, 1.0_x, 1.0_x, 0.000001_x, 100,
+                kSchemeGroups);
   const auto workers = static_cast<unsigned>(bench.range(0));
   for (auto _ : bench) DrawMandelbrot(program.state, workers);
 }
@@ -85,7 +87,7 @@ BENCHMARK(BM_Mandelbrot)->ArgName("workers")->Arg(1)->Arg(0)->Unit(benchmark::kM
 void BM_MandelbrotPlainDouble(benchmark::State& bench) {
   Program program;
   ProgramState& state = program.state;
-  SetParameters(state.params, kMandelbrot, 1.0L, 1.0L, 1.0L, 0.000001L, 100, kSchemeGroups);
+  SetParameters(state.params, kMandelbrot, 1.0_x, 1.0_x, 1.0_x, 0.000001_x, 100, kSchemeGroups);
   const std::int32_t n = state.params.ParamN;
   for (auto _ : bench) {
     for (std::int32_t r = -240; r <= 80; ++r) {
@@ -116,21 +118,24 @@ BENCHMARK(BM_MandelbrotPlainDouble)->Unit(benchmark::kMillisecond);
 
 void BM_GraphtalsFern(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kGraphtals, 1.0L, 1.0L, 1.0L, 1.0L, 1000000, kSchemeGreen);
+  SetParameters(program.state.params, kGraphtals, 1.0_x, 1.0_x, 1.0_x, 1.0_x, 1000000,
+                kSchemeGreen);
   for (auto _ : bench) DrawGraphtals(program.state);
 }
 BENCHMARK(BM_GraphtalsFern)->Unit(benchmark::kMillisecond);
 
 void BM_GraphtalsTree(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kGraphtals, 2.0L, 1.0L, 1.0L, 1.0L, 1000000, kSchemeGreen);
+  SetParameters(program.state.params, kGraphtals, 2.0_x, 1.0_x, 1.0_x, 1.0_x, 1000000,
+                kSchemeGreen);
   for (auto _ : bench) DrawGraphtals(program.state);
 }
 BENCHMARK(BM_GraphtalsTree)->Unit(benchmark::kMillisecond);
 
 void BM_DragonCurve(benchmark::State& bench) {
   Program program;
-  SetParameters(program.state.params, kDragonCurve, 3.0L, 1.0L, 0.5L, 1.0L, 1000000, kSchemeGreen);
+  SetParameters(program.state.params, kDragonCurve, 3.0_x, 1.0_x, 0.5_x, 1.0_x, 1000000,
+                kSchemeGreen);
   for (auto _ : bench) DrawDragonCurve(program.state);
 }
 BENCHMARK(BM_DragonCurve)->Unit(benchmark::kMillisecond);
