@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
+
 // A second, deliberately plain reading of the edit-box number formats, written from their
 // description rather than from the converter: one character at a time, the value left to the C
 // library. The fuzzer compares the converter with it on every input.
@@ -14,7 +16,7 @@ namespace curvarium::oracle {
 
 struct RealReading {
   std::size_t error_position = 0;
-  long double value = 0.0L;
+  Extended value;
 };
 
 struct IntegerReading {
@@ -33,11 +35,11 @@ inline int HexDigit(char c) {
   return -1;
 }
 
-// The nearest long double to a decimal text that strtold understands; strtold rounds correctly
-// whatever the number of digits.
-inline long double Nearest(const std::string& decimal) {
-  if (decimal.empty()) return 0.0L;
-  return std::strtold(decimal.c_str(), nullptr);
+// The nearest 80-bit value to a decimal text that strtold understands; strtold rounds correctly
+// whatever the number of digits. The fuzzers run on x86-64, whose long double is that format.
+inline Extended Nearest(const std::string& decimal) {
+  if (decimal.empty()) return Extended();
+  return Extended::FromHost(std::strtold(decimal.c_str(), nullptr));
 }
 
 // Real text: blanks, sign, digits with at most one point, optional exponent with at least one
@@ -50,7 +52,7 @@ inline RealReading ReadReal(std::string_view text) {
   std::string sign;
   if (i < end && (text[i] == '+' || text[i] == '-')) sign = text[i++];
   // Blanks only, or a lone sign: the text ends too early.
-  if (i == end) return {end + 1, 0.0L};
+  if (i == end) return {end + 1, Extended()};
 
   std::string mantissa;  // digits and the point, as typed
   std::string digits;    // the digits alone, for the value left by an error
@@ -73,7 +75,7 @@ inline RealReading ReadReal(std::string_view text) {
     while (i < end && IsDigit(text[i])) exponent += text[i++];
   }
   if (i < end) return refuse(i);
-  if (digits.empty()) return {0, 0.0L};
+  if (digits.empty()) return {0, Extended()};
   return {0, Nearest(sign + mantissa + (exponent.empty() ? "" : "e" + exponent))};
 }
 

@@ -46,7 +46,7 @@ std::string Quoted(std::string_view text) {
   return quoted + "\"";
 }
 
-std::string Number(long double value) {
+std::string Number(Extended value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.21Lg", value);
   return text;
@@ -91,22 +91,22 @@ struct Rule {
   Box box;
   bool zeroed;
   Test test;
-  long double low = 0.0L;
-  long double high = 0.0L;
+  Extended low = 0.0_x;
+  Extended high = 0.0_x;
 };
 
-bool Accepts(const Rule& rule, long double stored) {
+bool Accepts(const Rule& rule, Extended stored) {
   switch (rule.test) {
     case Test::kAny:
       return true;
     case Test::kPositive:
-      return stored > 0.0L;
+      return stored > 0.0_x;
     case Test::kRange:
       return rule.low <= stored && stored <= rule.high;
     case Test::kWholeRange:
       return rule.low <= stored && stored <= rule.high && stored == std::trunc(stored);
     case Test::kOneOrTwo:
-      return stored == 1.0L || stored == 2.0L;
+      return stored == 1.0_x || stored == 2.0_x;
   }
   return false;
 }
@@ -136,7 +136,7 @@ std::vector<Rule> RulesFor(int type) {
               {kN, true, Test::kRange, 1, 2000}};
     case kKochSnowflake:
       return {{kA, true, Test::kWholeRange, 3, 20},
-              {kC, true, Test::kRange, 0.5L, 0.601L},
+              {kC, true, Test::kRange, 0.5_x, 0.601_x},
               {kN, true, Test::kRange, 1, 8}};
     case kDragonCurve:
       return {{kN, true, Test::kRange, 1, 1000000}};
@@ -149,11 +149,11 @@ ParameterSet Sentinels() {
   ParameterSet params;
   params.PictureType = 42;
   params.ColorScheme = 5;
-  params.ParamA = Real6(-1.25L);
-  params.ParamB = Real6(2.5L);
-  params.ParamC = Real6(3.75L);
-  params.ParamD = Real6(-5.0L);
-  params.ParamM = Real6(6.125L);
+  params.ParamA = Real6(-1.25_x);
+  params.ParamB = Real6(2.5_x);
+  params.ParamC = Real6(3.75_x);
+  params.ParamD = Real6(-5.0_x);
+  params.ParamM = Real6(6.125_x);
   params.ParamN = -777;
   return params;
 }
@@ -187,7 +187,7 @@ Expectation Expect(const EditTexts& texts, int type) {
   for (const Rule& rule : RulesFor(type)) {
     const std::string& text = BoxText(texts, rule.box);
     std::size_t position;
-    long double stored;
+    Extended stored;
     if (rule.box == kN) {
       const oracle::IntegerReading read = oracle::ReadInteger(text);
       expected.params.ParamN = read.value;
