@@ -48,7 +48,7 @@ std::string Quoted(std::string_view text) {
 
 std::string Number(Extended value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.21Lg", value);
+  std::snprintf(text, sizeof text, "%.21Lg", value.host());
   return text;
 }
 
@@ -104,7 +104,7 @@ bool Accepts(const Rule& rule, Extended stored) {
     case Test::kRange:
       return rule.low <= stored && stored <= rule.high;
     case Test::kWholeRange:
-      return rule.low <= stored && stored <= rule.high && stored == std::trunc(stored);
+      return rule.low <= stored && stored <= rule.high && stored.host() == std::trunc(stored.host());
     case Test::kOneOrTwo:
       return stored == 1.0_x || stored == 2.0_x;
   }
