@@ -19,9 +19,9 @@ CUT_SHORT = ('curvarium-record/1 type=hopalong scheme=groups a="1e+30" b="1e+30"
 
 def load_example():
     path = Path(os.environ["CURVARIUM_DOCS_DIR"]) / "dask_batch.py"
-    spec = importlib.util.spec_from_file_location("dask_batch", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("dask_batch", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
