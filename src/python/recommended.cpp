@@ -2,6 +2,7 @@
 #include "python/recommended.h"
 
 #include "core/rounding.h"
+#include "params/box_texts.h"
 #include "params/picture_names.h"
 #include "params/recommended_sets.h"
 
@@ -18,12 +19,9 @@ py::list Recommended() {
     py::dict set;
     set["type"] = CommandName(kPictureTypeNames[static_cast<std::size_t>(type)]);
     set["scheme"] = CommandName(kColourSchemeNames[static_cast<std::size_t>(pick.color_scheme)]);
-    set["a"] = pick.texts.a;
-    set["b"] = pick.texts.b;
-    set["c"] = pick.texts.c;
-    set["d"] = pick.texts.d;
-    set["M"] = pick.texts.m;
-    set["N"] = pick.texts.n;
+    for (const BoxField& box : kBoxFields) {
+      set[py::str(box.name.data(), box.name.size())] = BoxText(pick.texts, box.field);
+    }
     sets.append(std::move(set));
   }
   return sets;
