@@ -14,20 +14,9 @@ const kDrawn = 0;
 const kRefused = 1;
 const kRecordError = 4;
 
-// As the window shows its boxes per type: S shown, H hidden; whether M is autoscaled.
-const S = true;
-const H = false;
-const kPanel = [
-  { boxes: [S, S, S, H, S, S], autoscale: false }, // Hopalong
-  { boxes: [H, H, H, H, S, H], autoscale: false }, // CircleSquare
-  { boxes: [H, H, H, H, H, S], autoscale: true }, // Mandelbrot
-  { boxes: [S, H, H, H, H, S], autoscale: true }, // Graphtals
-  { boxes: [S, S, S, S, H, S], autoscale: true }, // Epicycloid
-  { boxes: [S, S, S, S, H, S], autoscale: true }, // Hypocycloid
-  { boxes: [S, S, H, H, H, S], autoscale: true }, // Corners
-  { boxes: [S, H, S, H, H, S], autoscale: true }, // Koch snowflake
-  { boxes: [H, H, H, H, H, S], autoscale: true }, // Dragon curve
-];
+// Per picture type, as the library spells it: one letter per box a, b, c, d, M, N (S shown),
+// then A when M is autoscaled.
+const panels = [];
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('area');
@@ -54,16 +43,26 @@ function paintEmpty() {
 }
 
 function showPanel() {
-  const panel = kPanel[typeList.selectedIndex];
+  const panel = panels[typeList.selectedIndex];
+  if (!panel) return;
+  const shown = (field) => panel[field] === 'S';
+  const autoscale = panel[6] === 'A';
   boxes.forEach((box, field) => {
-    box.parentElement.hidden = !panel.boxes[field];
+    box.parentElement.hidden = !shown(field);
   });
   // M's label stays when M is autoscaled, greyed and saying so.
   const labelM = $('label-m');
-  labelM.textContent = panel.autoscale ? kAutoscaleCaption : 'M=';
-  labelM.classList.toggle('autoscale', panel.autoscale);
-  labelM.parentElement.hidden = !panel.boxes[4] && !panel.autoscale;
-  boxes[4].hidden = !panel.boxes[4];
+  labelM.textContent = autoscale ? kAutoscaleCaption : 'M=';
+  labelM.classList.toggle('autoscale', autoscale);
+  labelM.parentElement.hidden = !shown(4) && !autoscale;
+  boxes[4].hidden = !shown(4);
+}
+
+async function fillPanels() {
+  for (let type = 0; type < kTypes.length; ++type) {
+    panels[type] = (await engine.request('panel', { type })).panel;
+  }
+  showPanel();
 }
 
 // Fills the lists and boxes from tab-separated choices: type, scheme and the six texts.
@@ -284,6 +283,7 @@ fillLists();
 paintEmpty();
 listen();
 run(async () => {
+  await fillPanels();
   await openAddress();
   await fillRecommendedNames();
 });

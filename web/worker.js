@@ -98,6 +98,9 @@ const requests = {
   row({ row }) {
     return { picked: text(engine._cv_recommended_row(row)) };
   },
+  panel({ type }) {
+    return { panel: text(engine._cv_panel(type)) };
+  },
   nudge({ value, units, type, field }) {
     return withTexts([value], ([box]) => ({
       nudged: text(engine._cv_nudge(box.pointer, units, type, field)),

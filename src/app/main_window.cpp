@@ -32,6 +32,7 @@
 #include "files/picture_file.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
+#include "params/box_panel.h"
 #include "params/nudge.h"
 #include "params/recommended_sets.h"
 
@@ -45,37 +46,11 @@ constexpr int kParameterBHelpContext = 2;
 // The message boxes break lines at a lone carriage return.
 constexpr char kWarningLineBreak = '\r';
 
-// How the parameter panel shows one label and edit box pair.
-enum class Pair { kShown, kHidden, kHiddenDisabled };
-
-struct PanelRow {
-  Pair a, b, c, d;
-  bool autoscale;  // Label8 reads "      autoscale", greyed, instead of "M="
-  Pair m, n;
-};
-
-constexpr Pair S = Pair::kShown;
-constexpr Pair H = Pair::kHidden;
-constexpr Pair X = Pair::kHiddenDisabled;
-
-// Indexed by picture type.
-constexpr std::array<PanelRow, kPictureTypeCount> kPanel = {{
-    {S, S, S, H, false, S, S},  // Hopalong
-    {H, H, H, H, false, S, H},  // CircleSquare
-    {H, H, H, H, true, H, S},   // Mandelbrot
-    {S, X, X, X, true, X, S},   // Graphtals
-    {S, S, S, S, true, H, S},   // Epicycloid
-    {S, S, S, S, true, H, S},   // Hypocycloid
-    {S, S, H, H, true, H, S},   // Corners
-    {S, X, S, X, true, X, S},   // Koch snowflake
-    {H, H, H, H, true, H, S},   // Dragon curve
-}};
-
-void Apply(Pair pair, QWidget* label, QWidget* box) {
+void Apply(BoxPresence presence, QWidget* label, QWidget* box) {
   for (QWidget* widget : {label, box}) {
     if (widget == nullptr) continue;
-    widget->setVisible(pair == Pair::kShown);
-    widget->setEnabled(pair != Pair::kHiddenDisabled);
+    widget->setVisible(presence == BoxPresence::kShown);
+    widget->setEnabled(presence != BoxPresence::kHiddenDisabled);
   }
 }
 
@@ -298,17 +273,17 @@ void TForm1::Button7Click() {
 void TForm1::ListBox1Click() {
   const int type = ListBox1->ItemIndex();
   if (type < 0 || type >= kPictureTypeCount) return;
-  const PanelRow& row = kPanel[static_cast<std::size_t>(type)];
-  Apply(row.a, Label4, aaa);
-  Apply(row.b, Label5, bbb);
-  Apply(row.c, Label6, ccc);
-  Apply(row.d, Label7, ddd);
-  Label8->setText(row.autoscale ? kAutoscaleCaption : "M=");
-  Label8->setEnabled(!row.autoscale);
+  const BoxPanel& panel = PanelOf(type);
+  Apply(panel[ParameterField::kA], Label4, aaa);
+  Apply(panel[ParameterField::kB], Label5, bbb);
+  Apply(panel[ParameterField::kC], Label6, ccc);
+  Apply(panel[ParameterField::kD], Label7, ddd);
+  Label8->setText(panel.m_autoscaled ? kAutoscaleCaption : "M=");
+  Label8->setEnabled(!panel.m_autoscaled);
   // The label sizes itself to its caption.
   Label8->resize(std::max(Label8->sizeHint().width(), 1), Label8->height());
-  Apply(row.m, nullptr, mmm);
-  Apply(row.n, Label9, nnn);
+  Apply(panel[ParameterField::kM], nullptr, mmm);
+  Apply(panel[ParameterField::kN], Label9, nnn);
 }
 
 EditTexts TForm1::Texts() const {

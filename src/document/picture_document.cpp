@@ -55,12 +55,12 @@ RgbImage PictureDocument::Pixels() const {
 
 std::vector<std::uint8_t> PictureDocument::RgbBytes() const {
   const RgbImage image = Pixels();
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(image.pixels.size() * 3);
+  std::vector<std::uint8_t> bytes(image.pixels.size() * 3);
+  std::uint8_t* byte = bytes.data();
   for (const std::uint32_t rgb : image.pixels) {
-    bytes.push_back(static_cast<std::uint8_t>(rgb >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(rgb >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(rgb));
+    *byte++ = static_cast<std::uint8_t>(rgb >> 16);
+    *byte++ = static_cast<std::uint8_t>(rgb >> 8);
+    *byte++ = static_cast<std::uint8_t>(rgb);
   }
   return bytes;
 }

@@ -12,6 +12,7 @@
 #include "document/picture_document.h"
 #include "files/picture_format.h"
 #include "files/picture_source.h"
+#include "params/box_panel.h"
 #include "params/nudge.h"
 #include "params/read_parameters.h"
 #include "params/recommended_sets.h"
@@ -43,6 +44,7 @@ struct WebSession {
   std::string shown;
   std::string picked;
   std::string nudged;
+  std::string panel;
   std::vector<std::uint8_t> rgba;
 };
 
@@ -176,6 +178,17 @@ const char* cv_recommended_row(int row) {
   ParameterSet scratch;
   const RecommendedPick pick = ApplyRecommendedRow(row, scratch);
   return Picked(pick, Trunc(RecommendedSets[static_cast<std::size_t>(row - 1)].PictureType));
+}
+
+const char* cv_panel(int picture_type) {
+  if (picture_type < 0 || picture_type >= kPictureTypeCount) return "";
+  std::string& panel = Session().panel;
+  panel.clear();
+  for (const BoxPresence presence : PanelOf(picture_type).boxes) {
+    panel += presence == BoxPresence::kShown ? 'S' : presence == BoxPresence::kHidden ? 'H' : 'X';
+  }
+  panel += PanelOf(picture_type).m_autoscaled ? 'A' : '-';
+  return panel.c_str();
 }
 
 const char* cv_nudge(const char* text, int units, int picture_type, int field) {

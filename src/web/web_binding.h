@@ -44,6 +44,11 @@ const char* cv_shown();
 // program as it is; empty when there is none.
 const char* cv_pick_recommended(int picture_type);
 const char* cv_recommended_row(int row);
+// How the controls show the boxes for a picture type, as the window shows them: one letter per
+// box a, b, c, d, M, N (S shown, H hidden, X hidden and disabled), then A when the picture
+// chooses M itself and M's label says "autoscale", or - when it does not. Empty for a type
+// that does not exist.
+const char* cv_panel(int picture_type);
 // A box's text moved by `units` as Up and Down move it in the window, or null when it cannot
 // move. `field` counts the boxes a, b, c, d, M, N from 0.
 const char* cv_nudge(const char* text, int units, int picture_type, int field);

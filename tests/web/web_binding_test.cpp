@@ -162,5 +162,14 @@ TEST(WebBindingTest, RecommendedSetsAndNudgesAsInTheWindow) {
   EXPECT_EQ(cv_nudge("1.0", 1, kHopalong, 6), nullptr);
 }
 
+TEST(WebBindingTest, PanelsSpellTheBoxesOfEachType) {
+  EXPECT_STREQ(cv_panel(kHopalong), "SSSHSS-");
+  EXPECT_STREQ(cv_panel(kCircleSquare), "HHHHSH-");
+  EXPECT_STREQ(cv_panel(kGraphtals), "SXXXXSA");
+  EXPECT_STREQ(cv_panel(kDragonCurve), "HHHHHSA");
+  EXPECT_STREQ(cv_panel(-1), "");
+  EXPECT_STREQ(cv_panel(kPictureTypeCount), "");
+}
+
 }  // namespace
 }  // namespace curvarium
