@@ -3,6 +3,7 @@
 pictures drawn by two threads against one thread. Measured, not tested; run through
 scripts/bench_python.sh."""
 
+import multiprocessing
 import statistics
 import sys
 import threading
@@ -41,21 +42,37 @@ def heavy_seconds(threads: int, rounds: int) -> float:
     return time.perf_counter() - start
 
 
+def heavy_seconds_in_processes(processes: int, rounds: int) -> float:
+    """The same work in `processes` processes: what the machine allows two drawings at once,
+    with no interpreter shared between them."""
+    context = multiprocessing.get_context("fork")
+    workers = [context.Process(target=draw_all, args=(rounds,)) for _ in range(processes)]
+    start = time.perf_counter()
+    for worker in workers:
+        worker.start()
+    for worker in workers:
+        worker.join()
+    return time.perf_counter() - start
+
+
 def main() -> None:
     calls = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     print(f"draw() of a one-point dragon curve: {one_point_us(calls, 5):.1f} us per call "
           f"(best of 5 runs of {calls} calls)")
     draw_all(1)
-    one, two = [], []
+    one, two, apart = [], [], []
     for _ in range(5):
-        # The same work both ways: 2 x rounds passes over the heavy pictures.
+        # The same work every way: 2 x rounds passes over the heavy pictures.
         one.append(heavy_seconds(1, 2 * rounds))
         two.append(heavy_seconds(2, rounds))
-    print(f"heavy pictures, {2 * rounds} x {len(HEAVY)} pictures: one thread "
-          f"{statistics.median(one):.2f} s, two threads {statistics.median(two):.2f} s "
-          f"(medians of 5), speed-up {statistics.median(one) / statistics.median(two):.2f}x; "
-          f"best {min(one):.2f} s against {min(two):.2f} s, {min(one) / min(two):.2f}x")
+        apart.append(heavy_seconds_in_processes(2, rounds))
+    print(f"heavy pictures, {2 * rounds} x {len(HEAVY)} pictures (medians of 5): one thread "
+          f"{statistics.median(one):.2f} s, two threads {statistics.median(two):.2f} s, "
+          f"two processes {statistics.median(apart):.2f} s")
+    print(f"speed-up of two threads {statistics.median(one) / statistics.median(two):.2f}x, "
+          f"of two processes {statistics.median(one) / statistics.median(apart):.2f}x; "
+          f"best runs {min(one) / min(two):.2f}x and {min(one) / min(apart):.2f}x")
 
 
 if __name__ == "__main__":

@@ -3,8 +3,9 @@
 # Times the Python module against the library: the time per call of curvarium.draw() for a
 # one-point picture beside the in-process C++ time of the same work (BM_OnePointDocument of
 # curvarium_bench: a fresh picture document, the generation, the RGB bytes and the record), and
-# heavy pictures drawn by two threads against one. Reports only; the machine's other load
-# shows in the figures, so run it on a quiet machine.
+# heavy pictures drawn by two threads against one, and by two processes (what the machine
+# allows two drawings at once). Reports only; the machine's other load shows in the figures,
+# so run it on a quiet machine.
 #
 # Usage: scripts/bench_python.sh [build folder, default build/default] [calls per run, default
 # 2000] [passes over the heavy pictures per thread, default 3]
