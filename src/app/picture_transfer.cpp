@@ -55,8 +55,10 @@ void TForm1::ExportPicture(PictureFormat format) {
     return;
   }
   // The drawing operations are those of the pile, drawn again from its record on a fresh area
-  // with a recorder watching, as the renderer draws a record.
-  WriteOutputFile(*name, ReplayedSvg(state_));
+  // with a recorder watching, as the renderer draws a record, each straight into the file.
+  OutputFile file(*name);
+  WriteReplayedSvg(state_, file);
+  file.Commit();
 }
 
 void TForm1::CopyParameters() {

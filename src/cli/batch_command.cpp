@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/batch_command.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <variant>
 #include <vector>
 
+#include "cli/batch_lines.h"
 #include "cli/ordered_work.h"
+#include "cli/pending_file.h"
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
@@ -31,6 +35,13 @@ namespace fs = std::filesystem;
 
 // Pictures finished ahead of the one being written, per worker.
 constexpr int kPicturesAheadPerWorker = 2;
+
+// The longest line read: the longest record and its carriage return.
+constexpr std::size_t kMaxBatchLineLength = kMaxRecordLineLength + 1;
+// The lines read ahead of the drawing: enough to keep the workers busy, few enough to stay
+// small.
+constexpr std::size_t kLinesPerGroup = 64;
+constexpr std::size_t kMostGroupBytes = 8 << 20;
 
 // Blank lines and comments draw nothing.
 bool IsSkipped(std::string_view line) {
@@ -70,21 +81,35 @@ struct LineResult {
   };
   Kind kind = Kind::kSkipped;
   std::string message;    // for the failures
-  std::string bytes;      // the picture file, when there is one
+  PendingFile file;       // the picture file, when there is one
   bool from_log = false;  // an examples-log line, which keeps no seed and six decimals
 };
+
+// A result without a file.
+LineResult Ended(LineResult::Kind kind, std::string message) {
+  LineResult result;
+  result.kind = kind;
+  result.message = std::move(message);
+  return result;
+}
 
 class LineDrawer {
  public:
   LineDrawer(PictureFormat format, std::uint32_t seed) : format_(format), seed_(seed) {}
 
-  LineResult Draw(std::string_view line) const {
+  LineResult Draw(const BatchLine& batch_line) const {
+    if (batch_line.too_long) {
+      return Ended(LineResult::Kind::kNotPicture, "the line is longer than the longest record, " +
+                                                      std::to_string(kMaxBatchLineLength) +
+                                                      " bytes");
+    }
+    const std::string_view line = batch_line.text;
     if (IsSkipped(line)) return {};
     PictureSource source;
     try {
       source = ReadPictureSource(line, {SourcePolicy::Kind::kBatchLine});
     } catch (const SourceError& error) {
-      return {LineResult::Kind::kNotPicture, error.what(), ""};
+      return Ended(LineResult::Kind::kNotPicture, error.what());
     }
     if (const auto* record = std::get_if<PictureRecord>(&source)) {
       return DrawSteps(ReplaySteps(*record));
@@ -99,25 +124,26 @@ class LineDrawer {
  private:
   // Draws the steps one after another on a fresh program, up to the first that fails.
   LineResult DrawSteps(const std::vector<DrawStep>& steps) const {
-    PictureDocument document({RenderClock(seed_), format_ == PictureFormat::kSvg});
-    const PileOutcome pile = document.Draw(steps, PileStop::kAtAnyError);
+    const auto document =
+        std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+    const PileOutcome pile = document->Draw(steps, PileStop::kAtAnyError);
     const GenerateOutcome& outcome = pile.Final();
-    LineResult result{LineResult::Kind::kDrawn, "", ""};
+    LineResult result = Ended(LineResult::Kind::kDrawn, "");
     switch (outcome.result) {
       case GenerateOutcome::Result::kRecordError:
-        return {LineResult::Kind::kNotPicture, outcome.message, ""};
+        return Ended(LineResult::Kind::kNotPicture, outcome.message);
       case GenerateOutcome::Result::kRejected:
-        return {LineResult::Kind::kRefused, "refused:\n" + OutcomeText(outcome), ""};
+        return Ended(LineResult::Kind::kRefused, "refused:\n" + OutcomeText(outcome));
       case GenerateOutcome::Result::kReadError:
-        return {LineResult::Kind::kArithmetic, OutcomeText(outcome), ""};
+        return Ended(LineResult::Kind::kArithmetic, OutcomeText(outcome));
       case GenerateOutcome::Result::kGeneratorError:
         // What was drawn until the error is kept, as for a single picture.
-        result = {LineResult::Kind::kArithmetic, OutcomeText(outcome), ""};
+        result = Ended(LineResult::Kind::kArithmetic, OutcomeText(outcome));
         break;
       case GenerateOutcome::Result::kDrawn:
         break;
     }
-    result.bytes = document.FileBytes(format_);
+    result.file = PendingFile(document, format_);
     return result;
   }
 
@@ -125,66 +151,120 @@ class LineDrawer {
   std::uint32_t seed_;
 };
 
-// The lines of the batch file, or of standard input for "-".
-std::optional<std::vector<std::string>> ReadLines(const std::string& file_name) {
-  std::ifstream file;
-  if (file_name != "-") {
-    file.open(file_name, std::ios::binary);
-    if (!file) return std::nullopt;
+// The batch file, or standard input for "-", open for reading; -1 with errno set on failure.
+int OpenBatchFile(const std::string& file_name) {
+  if (file_name == "-") return STDIN_FILENO;
+  int fd;
+  do {
+    fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Closes the batch file on every path; standard input stays open.
+struct BatchInput {
+  int fd;
+  ~BatchInput() {
+    if (fd != STDIN_FILENO) ::close(fd);
   }
-  std::istream& in = file_name == "-" ? std::cin : file;
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
-  if (in.bad()) return std::nullopt;
-  return lines;
+};
+
+// The lines of a regular file, counted ahead for the progress line; 0 (unknown) for anything
+// else, which may be read only once.
+int CountLinesAhead(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  const std::optional<long long> lines = CountLines(fd);
+  if (::lseek(fd, 0, SEEK_SET) != 0 || !lines) return 0;
+  return static_cast<int>(std::min<long long>(*lines, std::numeric_limits<int>::max()));
+}
+
+// The picture of a line without one, left by an earlier batch into the same folder, would mix
+// two runs under the batch's names: it goes. Folders are left alone.
+void RemoveEarlierPicture(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || !fs::exists(status) || fs::is_directory(status)) return;
+  if (!fs::remove(path, error) && error) {
+    throw OutputError("cannot remove " + path.string() +
+                      ", a picture of an earlier batch: " + error.message());
+  }
 }
 
 }  // namespace
 
 int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   std::ostream& err = reporting.err;
-  const std::optional<std::vector<std::string>> lines = ReadLines(command.batch_file);
-  if (!lines) {
+  const int fd = OpenBatchFile(command.batch_file);
+  if (fd < 0) {
     err << kProgramName << ": cannot read " << command.batch_file << ": " << std::strerror(errno)
         << '\n';
     return kExitUsageOrFile;
   }
+  const BatchInput input{fd};
   const fs::path folder = command.output;
   std::error_code ignored;
   fs::create_directories(folder, ignored);
 
   // Without --seed the clock is read once, so every line draws with the same seed.
   const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()));
-  const int count = static_cast<int>(lines->size());
   const unsigned workers = WorkerCount(command.workers);
-  ProgressLine progress(err, reporting.progress, "line", count);
-  std::vector<std::string> failures;
+  ProgressLine progress(err, reporting.progress, "line",
+                        reporting.progress ? CountLinesAhead(fd) : 0);
   bool any_refused = false;
   bool any_arithmetic = false;
   int log_lines = 0;
-  RunInOrder<LineResult>(
-      count, workers, static_cast<int>(workers) * kPicturesAheadPerWorker,
-      [&](int i) { return drawer.Draw((*lines)[static_cast<std::size_t>(i)]); },
-      [&](int i, LineResult& result) {
-        const int number = i + 1;
-        if (!result.bytes.empty()) {
-          WriteOutputFile(PictureName(folder, number, command.batch_format), result.bytes);
-        }
-        if (result.kind == LineResult::Kind::kNotPicture ||
-            result.kind == LineResult::Kind::kRefused) {
-          any_refused = true;
-        }
-        if (result.kind == LineResult::Kind::kArithmetic) any_arithmetic = true;
-        if (result.from_log) ++log_lines;
-        if (!result.message.empty()) {
-          failures.push_back(command.batch_file + ":" + std::to_string(number) + ": " +
-                             result.message);
-        }
-        progress.Update(number);
-        return true;
-      });
+  const auto consume = [&](int number, LineResult& result) {
+    const fs::path picture = PictureName(folder, number, command.batch_format);
+    if (result.file.empty()) {
+      RemoveEarlierPicture(picture);
+    } else {
+      result.file.Write(picture);
+    }
+    if (result.kind == LineResult::Kind::kNotPicture || result.kind == LineResult::Kind::kRefused) {
+      any_refused = true;
+    }
+    if (result.kind == LineResult::Kind::kArithmetic) any_arithmetic = true;
+    if (result.from_log) ++log_lines;
+    if (!result.message.empty()) {
+      progress.Finish();
+      err << kProgramName << ": " << command.batch_file << ":" << number << ": " << result.message
+          << '\n';
+    }
+    progress.Update(number);
+  };
+
+  // The lines are drawn a group at a time, so that only the lines of one group are in memory.
+  BatchLineReader reader(fd, kMaxBatchLineLength);
+  std::vector<BatchLine> group;
+  int numbered = 0;
+  while (true) {
+    group.clear();
+    std::size_t group_bytes = 0;
+    while (group.size() < kLinesPerGroup && group_bytes < kMostGroupBytes) {
+      std::optional<BatchLine> line = reader.Next();
+      if (!line) break;
+      group_bytes += line->text.size();
+      group.push_back(std::move(*line));
+    }
+    if (group.empty()) break;
+    const int first = numbered + 1;
+    RunInOrder<LineResult>(
+        static_cast<int>(group.size()), workers,
+        static_cast<int>(workers) * kPicturesAheadPerWorker,
+        [&](int i) { return drawer.Draw(group[static_cast<std::size_t>(i)]); },
+        [&](int i, LineResult& result) {
+          consume(first + i, result);
+          return true;
+        });
+    numbered += static_cast<int>(group.size());
+  }
   progress.Finish();
-  for (const std::string& failure : failures) err << kProgramName << ": " << failure << '\n';
+  if (reader.error() != 0) {
+    err << kProgramName << ": cannot read " << command.batch_file << ": "
+        << std::strerror(reader.error()) << '\n';
+    return kExitUsageOrFile;
+  }
   if (log_lines > 0) {
     err << kProgramName << ": note: "
         << (log_lines == 1

@@ -531,7 +531,7 @@ std::string UsageText() {
          "lines that are no picture); 3 an arithmetic error (its text on standard error; the\n"
          "picture drawn until then is still written, but nothing when the error came while\n"
          "reading the parameters; in a sweep the frames before it are written; a batch draws\n"
-         "its other lines and lists the failures at the end).\n";
+         "its other lines and lists the failures in line order).\n";
 }
 
 }  // namespace curvarium

@@ -40,8 +40,9 @@ ProgressLine::~ProgressLine() {
 
 std::string ProgressLine::Text(const std::string& unit, int done, int total,
                                std::chrono::steady_clock::duration elapsed) {
-  std::string text = unit + " " + std::to_string(done) + " of " + std::to_string(total) + "  " +
-                     Duration(elapsed) + " elapsed";
+  std::string text = unit + " " + std::to_string(done);
+  if (total > 0) text += " of " + std::to_string(total);
+  text += "  " + Duration(elapsed) + " elapsed";
   if (done > 0 && done < total) {
     text += "  " + Duration(elapsed * (total - done) / done) + " left";
   }
@@ -51,7 +52,7 @@ std::string ProgressLine::Text(const std::string& unit, int done, int total,
 void ProgressLine::Update(int done) {
   if (!shown_) return;
   const auto now = clock_();
-  if (done < total_ && now - last_shown_ < kShortestInterval) return;
+  if ((total_ == 0 || done < total_) && now - last_shown_ < kShortestInterval) return;
   last_shown_ = now;
   const std::string text = Text(unit_, done, total_, now - start_);
   // Blanks over what is left of a longer line before.

@@ -9,8 +9,9 @@
 namespace curvarium {
 
 // One line on a terminal that rewrites itself as pictures are done: how many of how many, the
-// time since the start and an estimate of the time left. Silent when not `shown` (standard
-// error is a file or a pipe, or --quiet).
+// time since the start and an estimate of the time left; only how many and the time when the
+// total is 0, unknown. Silent when not `shown` (standard error is a file or a pipe, or
+// --quiet).
 class ProgressLine {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;

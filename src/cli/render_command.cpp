@@ -39,7 +39,7 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
 
   std::optional<PictureFormat> format;
   if (!command.output.empty()) format = FormatOfFileName(command.output);
-  PictureDocument document({RenderClock(command.seed), format == PictureFormat::kSvg});
+  PictureDocument document({RenderClock(command.seed), false});
   const PileOutcome pile = document.Draw(plan, PileStop::kAtRefusal);
 
   bool interrupted = false;

@@ -10,6 +10,8 @@
 #include "cli/animation.h"
 #include "cli/frame_names.h"
 #include "cli/ordered_work.h"
+#include "cli/output_folders.h"
+#include "cli/pending_file.h"
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
@@ -55,8 +57,8 @@ class Frames {
   }
 
   // A fresh program started as the window starts, whose every reseed yields the run's seed.
-  PictureDocument FreshDocument(PictureFormat format) const {
-    return PictureDocument({RenderClock(seed_), format == PictureFormat::kSvg});
+  std::shared_ptr<PictureDocument> FreshDocument() const {
+    return std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
   }
 
   // The frame drawn as the first on a fresh program starts from --start-seed when given.
@@ -95,7 +97,7 @@ std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
 // One finished frame: how its drawing ended and what goes into its file.
 struct FrameResult {
   GenerateOutcome outcome;
-  std::string bytes;  // a file of its own; empty when the drawing failed or none is wanted
+  PendingFile file;  // a file of its own; empty when the drawing failed or none is wanted
   std::optional<CompressedGifFrame> animation_frame;
   std::string record;  // for an animation: what the frame adds to the area
 };
@@ -108,7 +110,8 @@ enum class FrameOutput {
 };
 
 // Draws frames and turns them into what their output needs: each frame on a fresh program of
-// its own, or, for a pile, every frame on one program in order.
+// its own, or, for a pile, every frame on one program in order (a pile's SVG is written from
+// that program before the next frame is drawn).
 class FrameDrawer {
  public:
   FrameDrawer(const Frames& frames, FrameOutput output, PictureFormat format, bool pile)
@@ -116,8 +119,8 @@ class FrameDrawer {
 
   FrameResult Draw(int frame) {
     const bool fresh = !pile_ || !document_;
-    if (fresh) document_.emplace(frames_.FreshDocument(format_));
-    FrameResult result{document_->Draw(frames_.Step(frame, fresh)), "", std::nullopt, ""};
+    if (fresh) document_ = frames_.FreshDocument();
+    FrameResult result{document_->Draw(frames_.Step(frame, fresh)), {}, std::nullopt, ""};
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
     switch (output_) {
       case FrameOutput::kAnimation:
@@ -128,7 +131,7 @@ class FrameDrawer {
         if (frame != frames_.count() - 1) break;
         [[fallthrough]];
       case FrameOutput::kEveryFrame:
-        result.bytes = document_->FileBytes(format_);
+        result.file = PendingFile(document_, format_);
         break;
     }
     return result;
@@ -139,16 +142,8 @@ class FrameDrawer {
   FrameOutput output_;
   PictureFormat format_;
   bool pile_;
-  std::optional<PictureDocument> document_;
+  std::shared_ptr<PictureDocument> document_;
 };
-
-// Makes the folder a file goes into, when it is missing; a failure shows when the file is
-// written.
-void MakeFolderOf(const std::string& file_name) {
-  const std::filesystem::path folder = std::filesystem::path(file_name).parent_path();
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-}
 
 }  // namespace
 
@@ -165,7 +160,12 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
   const FrameOutput output = pattern.numbered()            ? FrameOutput::kEveryFrame
                              : IsAnimationName(first_name) ? FrameOutput::kAnimation
                                                            : FrameOutput::kLastFrame;
-  MakeFolderOf(first_name);
+  // Every frame's folder is made before the first frame is drawn: a %d in a folder's name
+  // gives each frame a folder of its own.
+  OutputFolders folders;
+  for (int frame = 0; frame < (pattern.numbered() ? frames.count() : 1); ++frame) {
+    folders.MakeFolderOf(pattern.Name(frame + 1));
+  }
   std::optional<AnimationFile> animation;
   if (output == FrameOutput::kAnimation) animation.emplace(first_name, command.sweep.delay_ms);
 
@@ -190,7 +190,7 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
       return false;
     }
     if (result.animation_frame) animation->Add(*result.animation_frame, result.record);
-    if (!result.bytes.empty()) WriteOutputFile(pattern.Name(frame + 1), result.bytes);
+    if (!result.file.empty()) result.file.Write(pattern.Name(frame + 1));
     drawn = frame + 1;
     progress.Update(drawn);
     return true;
@@ -206,7 +206,7 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
     FrameDrawer again(frames, FrameOutput::kEveryFrame, format, true);
     FrameResult before;
     for (int frame = 0; frame < drawn; ++frame) before = again.Draw(frame);
-    WriteOutputFile(first_name, before.bytes);
+    before.file.Write(first_name);
   }
   return status;
 }

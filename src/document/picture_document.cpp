@@ -7,6 +7,7 @@
 #include "files/area_image.h"
 #include "files/picture_writer.h"
 #include "generators/driver.h"
+#include "params/example_log.h"
 
 namespace curvarium {
 
@@ -75,7 +76,7 @@ std::string PictureDocument::RecordLine() const {
 
 void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink) const {
   if (format == PictureFormat::kSvg && !recorder_) {
-    sink.Write(ReplayedSvg(*state_));
+    WriteReplayedSvg(*state_, sink);
     return;
   }
   WritePictureFile(format, *state_, recorder_.get(), sink);
@@ -87,16 +88,32 @@ std::string PictureDocument::FileBytes(PictureFormat format) const {
   return sink.TakeBytes();
 }
 
-std::string ReplayedSvg(const ProgramState& state) {
-  PictureDocument replay({state.random.clock(), true});
-  const PileOutcome replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
+  // The description keeps the line "Save" would log for `state`.
+  WriteSvgStart(sink, ExampleLogLine(state.params),
+                state.pile.generations.empty() ? "" : WriteRecordLine(state.pile));
+  PictureDocument replay({state.random.clock(), false});
+  PileOutcome replayed;
+  {
+    const SvgRecorder recorder(replay.state(), sink);
+    replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+  }
   if (!replayed.outcomes.empty() &&
       replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
     throw RecordError(replayed.outcomes.back().message);
   }
-  // The description keeps the line "Save" would log for `state`.
-  replay.state().params = state.params;
-  return replay.FileBytes(PictureFormat::kSvg);
+  // The elements were written as drawn, under the record of the whole pile: a pile that does
+  // not replay to its end would contradict it.
+  if (replayed.outcomes.size() != state.pile.generations.size() || replay.Record() != state.pile) {
+    throw RecordError("the record does not draw again as recorded");
+  }
+  WriteSvgEnd(sink);
+}
+
+std::string ReplayedSvg(const ProgramState& state) {
+  StringSink sink;
+  WriteReplayedSvg(state, sink);
+  return sink.TakeBytes();
 }
 
 }  // namespace curvarium

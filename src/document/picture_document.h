@@ -64,7 +64,7 @@ class PictureDocument {
   std::string RecordLine() const;
 
   // The file of the area in `format`, as the renderer writes it. Without record_svg, the SVG
-  // is made by drawing the pile again while recording.
+  // is made by drawing the pile again while recording, each element written as it comes.
   void WriteFile(PictureFormat format, ByteSink& sink) const;
   std::string FileBytes(PictureFormat format) const;
 
@@ -77,8 +77,10 @@ class PictureDocument {
 };
 
 // The SVG of the pile on `state`'s area, drawn again from its record on a fresh program with a
-// recorder watching, its description the examples-log line of `state`'s parameters. Raises
-// RecordError when a generation does not replay as recorded.
+// recorder watching, its description the examples-log line of `state`'s parameters. The
+// elements go to `sink` as they are drawn, so memory does not grow with the picture. Raises
+// RecordError when a generation does not replay as recorded; `sink` then holds a part.
+void WriteReplayedSvg(const ProgramState& state, ByteSink& sink);
 std::string ReplayedSvg(const ProgramState& state);
 
 }  // namespace curvarium

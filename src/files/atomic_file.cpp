@@ -5,8 +5,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
+
+#include "files/temporary_files.h"
 
 namespace curvarium {
 
@@ -29,18 +32,21 @@ bool WriteAll(int fd, std::string_view bytes) {
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) ::close(fd_);
   if (!path_.empty() && !placed_) ::unlink(path_.c_str());
+  UnregisterTemporary(registration_);
 }
 
 int AtomicFile::Create(const fs::path& target) {
-  // A name of our own beside the target; an existing file of that name is never touched.
-  const std::string stem = target.string() + ".part-" + std::to_string(::getpid());
+  static std::atomic<unsigned> created{0};
+  const fs::path folder = target.parent_path();
+  const std::string prefix = ".curvarium-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path path = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+    const fs::path path = folder / (prefix + std::to_string(created++) + ".part");
     do {
       fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ >= 0) {
       path_ = path;
+      registration_ = RegisterTemporary(path_);
       return 0;
     }
     if (errno != EEXIST) break;
@@ -75,6 +81,8 @@ int AtomicFile::Place(const fs::path& target, Existing existing) {
     ::unlink(path_.c_str());
   }
   placed_ = true;
+  UnregisterTemporary(registration_);
+  registration_ = -1;
   return 0;
 }
 

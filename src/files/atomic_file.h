@@ -12,9 +12,12 @@ bool WriteAll(int fd, std::string_view bytes);
 
 // A file made whole under a temporary name in the folder of its target and only then given the
 // target's name, so that the name never shows a part of it, not even after a crash: the bytes
-// reach the disk before the rename. The temporary name is the target's with ".part-PID" (and
-// "-N" when another file has that name); the temporary file is removed on every path unless it
-// was placed. Each step returns 0 or the errno value of its failure.
+// reach the disk before the rename. The temporary name is short and hidden,
+// ".curvarium-PID-N.part" with N counting the process's temporary files, so that it fits in the
+// folder whatever the length of the target's name and is never taken for a picture; an existing
+// file of that name, left by an earlier run, is never touched. The temporary file is removed on
+// every path unless it was placed, also when a signal ends the process (temporary_files.h).
+// Each step returns 0 or the errno value of its failure.
 class AtomicFile {
  public:
   AtomicFile() = default;
@@ -37,6 +40,7 @@ class AtomicFile {
   std::filesystem::path path_;
   int fd_ = -1;
   bool placed_ = false;
+  int registration_ = -1;
 };
 
 }  // namespace curvarium

@@ -20,6 +20,11 @@ TEST(ProgressLineTest, TextTellsDoneElapsedAndLeft) {
   EXPECT_EQ(ProgressLine::Text("frame", 5, 5, seconds(61)), "frame 5 of 5  1:01 elapsed");
 }
 
+// A batch read from a pipe does not know its number of lines.
+TEST(ProgressLineTest, AnUnknownTotalShowsWhatIsDoneAndTheTime) {
+  EXPECT_EQ(ProgressLine::Text("line", 12, 0, seconds(3)), "line 12  0:03 elapsed");
+}
+
 // The line is rewritten in place with a carriage return, not more than ten times a second
 // except for the last picture, and ends with a line feed.
 TEST(ProgressLineTest, RewritesOneLineOnATerminal) {

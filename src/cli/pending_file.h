@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "document/picture_document.h"
+#include "files/picture_format.h"
+
+namespace curvarium {
+
+// A picture's file made by a worker and written later by the thread that writes the files in
+// order. A BMP, PNG or GIF is encoded by the worker and held as its bytes (a few hundred
+// kilobytes at most); an SVG keeps the picture it is drawn again from while it is written, as
+// its elements grow with the picture and are never held in memory.
+class PendingFile {
+ public:
+  PendingFile() = default;
+  // The file of `document` in `format`; an SVG's document must not change until it is written.
+  PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format);
+
+  bool empty() const { return bytes_.empty() && !svg_; }
+
+  // Writes the file to `path` through an OutputFile.
+  void Write(const std::filesystem::path& path) const;
+
+ private:
+  std::string bytes_;
+  std::shared_ptr<const PictureDocument> svg_;
+};
+
+}  // namespace curvarium
