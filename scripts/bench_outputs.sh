@@ -50,11 +50,14 @@ report "--batch /dev/zero for $zero_seconds s" \
   "$(measure timeout -s INT "$zero_seconds" "$render" --batch /dev/zero -o "$scratch/zero")"
 
 "$render" "${hopalong[@]}" -a -1.2 -N 1000 --print-record -o "$scratch/one.png" >"$scratch/line"
+comments() {
+  awk 'BEGIN { for (i = 0; i < 500000; ++i) print "# a comment line of the long log, drawing nothing" }'
+}
 {
   cat "$scratch/line"
-  yes '# a comment line of the long log, which draws nothing at all' | head -n 500000
+  comments
   cat "$scratch/line"
-  yes '# a comment line of the long log, which draws nothing at all' | head -n 500000
+  comments
   cat "$scratch/line"
 } >"$scratch/long.log"
 report "--batch over a long log" \

@@ -40,7 +40,7 @@ constexpr int kPicturesAheadPerWorker = 2;
 constexpr std::size_t kMaxBatchLineLength = kMaxRecordLineLength + 1;
 // The lines read ahead of the drawing: enough to keep the workers busy, few enough to stay
 // small.
-constexpr std::size_t kLinesPerGroup = 64;
+constexpr std::size_t kLinesPerGroup = 1024;
 constexpr std::size_t kMostGroupBytes = 8 << 20;
 
 // Blank lines and comments draw nothing.
@@ -203,8 +203,11 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   }
   const BatchInput input{fd};
   const fs::path folder = command.output;
-  std::error_code ignored;
-  fs::create_directories(folder, ignored);
+  std::error_code error;
+  // Only a folder that held something can hold pictures of an earlier batch.
+  const bool earlier_pictures =
+      fs::is_directory(folder, error) && !fs::is_empty(folder, error) && !error;
+  fs::create_directories(folder, error);
 
   // Without --seed the clock is read once, so every line draws with the same seed.
   const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()));
@@ -215,11 +218,10 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   bool any_arithmetic = false;
   int log_lines = 0;
   const auto consume = [&](int number, LineResult& result) {
-    const fs::path picture = PictureName(folder, number, command.batch_format);
-    if (result.file.empty()) {
-      RemoveEarlierPicture(picture);
-    } else {
-      result.file.Write(picture);
+    if (!result.file.empty()) {
+      result.file.Write(PictureName(folder, number, command.batch_format));
+    } else if (earlier_pictures) {
+      RemoveEarlierPicture(PictureName(folder, number, command.batch_format));
     }
     if (result.kind == LineResult::Kind::kNotPicture || result.kind == LineResult::Kind::kRefused) {
       any_refused = true;
