@@ -47,7 +47,7 @@ struct Reduced {
 };
 
 // The reduction of significand * 2^(exponent - 63), exponent in [kTinyExponent, 62].
-Reduced Reduce(std::uint64_t significand, int exponent) {
+[[gnu::always_inline]] inline Reduced Reduce(std::uint64_t significand, int exponent) {
   if (exponent <= -2) return {0, false, UInt128{significand} << (exponent + 65)};
   // In units of 2^-65 the argument is an integer below 2^128 and pi / 2 is kPi.
   const UInt128 x = UInt128{significand} << (exponent + 2);
@@ -62,12 +62,12 @@ Reduced Reduce(std::uint64_t significand, int exponent) {
     remainder -= kPi;
     ++q;
   }
-  bool negative = false;
-  if (2 * remainder > kPi) {
-    remainder = kPi - remainder;
-    negative = true;
-    ++q;
-  }
+  // Past pi / 4 the nearer multiple is the next one. A mask, not a branch: this goes either
+  // way about as often.
+  const bool negative = 2 * remainder > kPi;
+  const UInt128 mask = UInt128{0} - negative;
+  remainder ^= (remainder ^ (kPi - remainder)) & mask;
+  q += negative;
   return {static_cast<unsigned>(q & 3), negative, remainder << 63};
 }
 
@@ -290,7 +290,7 @@ constexpr std::array<FastEntry, kFastTableSize> kFastTable = MakeFastTable();
 
 // a * b / 2^128 from three of the four word products: below the exact value by less than
 // three units.
-UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
+[[gnu::always_inline]] inline UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
   const std::uint64_t a_high = static_cast<std::uint64_t>(a >> 64);
   const std::uint64_t a_low = static_cast<std::uint64_t>(a);
   const std::uint64_t b_high = static_cast<std::uint64_t>(b >> 64);
@@ -301,12 +301,12 @@ UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
 
 // t^2 / 2^128 for t below 2^127, from two word products: below the exact value by less than
 // three units.
-UInt128 Square(UInt128 t) {
+[[gnu::always_inline]] inline UInt128 Square(UInt128 t) {
   const std::uint64_t high = static_cast<std::uint64_t>(t >> 64);
   return UInt128{high} * high + (((UInt128{high} * static_cast<std::uint64_t>(t)) >> 64) << 1);
 }
 
-std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
+[[gnu::always_inline]] inline std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
   return static_cast<std::uint64_t>((UInt128{a} * b) >> 64);
 }
 
@@ -326,7 +326,7 @@ struct WordSeries {
   std::size_t first;
   std::size_t count;
 
-  std::uint64_t At(std::uint64_t z_word, unsigned z_scale) const {
+  [[gnu::always_inline]] std::uint64_t At(std::uint64_t z_word, unsigned z_scale) const {
     std::uint64_t sum = coefficients[2 * (count - 1) + first];
     for (std::size_t k = count - 1; k-- > 0;) {
       sum = coefficients[2 * k + first] - (MultiplyWords(z_word, sum) >> z_scale);
@@ -344,7 +344,7 @@ constexpr WordSeries kSmallSineTail{MakeWordCoefficients(6), 5, 3};
 constexpr UInt128 kOneSixth = ~UInt128{0} / 6;
 
 // sin t and 1 - cos t for t < 2^-10, z = t^2.
-UInt128 FastSine(UInt128 t, UInt128 z) {
+[[gnu::always_inline]] inline UInt128 FastSine(UInt128 t, UInt128 z) {
   const std::uint64_t z84 = static_cast<std::uint64_t>((z << 20) >> 64);
   const std::uint64_t t74 = static_cast<std::uint64_t>(t >> 54);
   // t z (1/3! - ...) * 2^(74 + 20 + 66 - 64) = * 2^96
@@ -352,7 +352,7 @@ UInt128 FastSine(UInt128 t, UInt128 z) {
   return t - (UInt128{cubic} << 32);
 }
 
-UInt128 FastVersine(UInt128 z) {
+[[gnu::always_inline]] inline UInt128 FastVersine(UInt128 z) {
   const std::uint64_t z84 = static_cast<std::uint64_t>((z << 20) >> 64);
   // z^2 * 2^104 times (1/4! - ...) * 2^68 is z^2 (...) * 2^172
   const UInt128 quartic = UInt128{MultiplyWords(z84, z84)} * kVersineSeries.At(z84, 20);
@@ -376,53 +376,65 @@ UInt128 NormalisedSine(UInt128 t, int shift) {
 // 128-bit step, about 2^-94 from the words of z^2 and the series.
 constexpr std::uint64_t kFastError = std::uint64_t{1} << 36;
 
-// Rounds value * 2^scale, value in [1/2, 1) within error units of the exact result.
-Rounded RoundNormal128(UInt128 value, int scale, std::uint64_t error) {
-  std::uint64_t significand = static_cast<std::uint64_t>(value >> 64);
+// Rounds value * 2^scale, value in [1/2, 1) within error units of the exact result. The
+// rounding is only used where it is certain, and then value is not halfway between two
+// results, so rounding half up gives the nearest; without branches, since the rounding goes
+// either way about as often.
+[[gnu::always_inline]] inline Rounded RoundNormal128(UInt128 value, int scale,
+                                                     std::uint64_t error) {
   const std::uint64_t rest = static_cast<std::uint64_t>(value);
-  const std::uint64_t from_half = rest > kIntegerBit ? rest - kIntegerBit : kIntegerBit - rest;
-  int exponent = scale - 1;
-  if (rest > kIntegerBit || (rest == kIntegerBit && significand & 1)) {
-    if (++significand == 0) {
-      significand = kIntegerBit;
-      ++exponent;
-    }
-  }
-  return {{false, static_cast<std::uint16_t>(exponent + kBias), significand}, from_half > error};
+  // rest lies within error of one half exactly where this difference wraps to at most 2 error.
+  const bool certain = rest - (kIntegerBit - error) > 2 * error;
+  std::uint64_t significand = static_cast<std::uint64_t>(value >> 64) + (rest >> 63);
+  const bool carry = significand == 0;
+  significand |= std::uint64_t{carry} << 63;
+  const int exponent = scale - 1 + carry;
+  return {{false, static_cast<std::uint16_t>(exponent + kBias), significand}, certain};
 }
 
-Rounded Round128(UInt128 value, int scale) {
+[[gnu::always_inline]] inline Rounded Round128(UInt128 value, int scale) {
   const int zeros = std::countl_zero(static_cast<std::uint64_t>(value >> 64));
   return RoundNormal128(value << zeros, scale - zeros, kFastError << zeros);
 }
 
-struct RoundedPair {
-  Rounded sine;
-  Rounded cosine;
+struct SineAndVersine {
+  UInt128 sine;
+  UInt128 versine;
 };
 
-// sin and cos of a + t, a = index / 1024 >= 1/1024, t < 2^-10:
+// sin and 1 - cos of a + t, a = index / 1024 >= 1/1024, t < 2^-10, as fractions:
 // sin(a + t) = sin a + cos a sin t - sin a (1 - cos t) and
 // 1 - cos(a + t) = (1 - cos a) + (1 - cos t) - (1 - cos a)(1 - cos t) + sin a sin t.
-RoundedPair TableSineAndCosine128(UInt128 magnitude, bool sine, bool cosine) {
+[[gnu::always_inline]] inline SineAndVersine TableSineAndVersine128(UInt128 magnitude) {
   const FastEntry& entry = kFastTable[magnitude >> (128 - kFastStepBits)];
   const UInt128 t = magnitude & (~UInt128{0} >> kFastStepBits);
   const UInt128 z = Square(t);
   const UInt128 sine_t = FastSine(t, z);
   const UInt128 versine_t = FastVersine(z);
-  RoundedPair result{};
-  if (sine) {
-    result.sine = Round128(entry.sine + MultiplyHigh(UInt128{0} - entry.versine, sine_t) -
-                               MultiplyHigh(entry.sine, versine_t),
-                           0);
-  }
-  if (cosine) {
-    const UInt128 versine = entry.versine + versine_t + MultiplyHigh(entry.sine, sine_t) -
-                            MultiplyHigh(entry.versine, versine_t);
-    // 1 - versine lies in [0.7, 1): as a fraction it is 2^128 - versine.
-    result.cosine = RoundNormal128(UInt128{0} - versine, 0, kFastError);
-  }
-  return result;
+  return {entry.sine + MultiplyHigh(UInt128{0} - entry.versine, sine_t) -
+              MultiplyHigh(entry.sine, versine_t),
+          entry.versine + versine_t + MultiplyHigh(entry.sine, sine_t) -
+              MultiplyHigh(entry.versine, versine_t)};
+}
+
+// One of sin(a + t) and cos(a + t), as cosine_mask is 0 or all ones, as a fraction:
+// p + q sin t - p (1 - cos t) with (p, q) = (sin a, cos a) or (cos a, -sin a).
+[[gnu::always_inline]] inline UInt128 TableSineOrCosine128(UInt128 magnitude, UInt128 cosine_mask) {
+  const FastEntry& entry = kFastTable[magnitude >> (128 - kFastStepBits)];
+  const UInt128 t = magnitude & (~UInt128{0} >> kFastStepBits);
+  const UInt128 z = Square(t);
+  const UInt128 sine_t = FastSine(t, z);
+  const UInt128 versine_t = FastVersine(z);
+  const UInt128 cosine_a = UInt128{0} - entry.versine;
+  const UInt128 p = entry.sine ^ ((entry.sine ^ cosine_a) & cosine_mask);
+  const UInt128 q = cosine_a ^ ((cosine_a ^ entry.sine) & cosine_mask);
+  const UInt128 q_sine_t = (MultiplyHigh(q, sine_t) ^ cosine_mask) - cosine_mask;
+  return p + q_sine_t - MultiplyHigh(p, versine_t);
+}
+
+// 1 - versine lies in [0.7, 1): as a fraction it is 2^128 - versine.
+[[gnu::always_inline]] inline Rounded CosineFromVersine128(UInt128 versine) {
+  return RoundNormal128(UInt128{0} - versine, 0, kFastError);
 }
 
 Rounded Sine128(UInt128 magnitude) {
@@ -431,15 +443,15 @@ Rounded Sine128(UInt128 magnitude) {
     const int shift = std::countl_zero(static_cast<std::uint64_t>(magnitude >> 64));
     return Round128(NormalisedSine(magnitude << shift, shift), -shift);
   }
-  return TableSineAndCosine128(magnitude, true, false).sine;
+  return Round128(TableSineAndVersine128(magnitude).sine, 0);
 }
 
 Rounded Cosine128(UInt128 magnitude) {
   if (magnitude >> (128 - kFastStepBits) == 0) {
     // 1 - cos t for t < 2^-10.
-    return RoundNormal128(UInt128{0} - FastVersine(Square(magnitude)), 0, kFastError);
+    return CosineFromVersine128(FastVersine(Square(magnitude)));
   }
-  return TableSineAndCosine128(magnitude, false, true).cosine;
+  return CosineFromVersine128(TableSineAndVersine128(magnitude).versine);
 }
 
 Rounded Magnitude128(bool cosine, UInt128 magnitude) {
@@ -509,32 +521,113 @@ ExtendedBits Decide(TrigFunction function, ExtendedBits x) {
   return Evaluate(function, x, TrigPrecision::k256).nearest;
 }
 
+// The common case on one path: |x| in [2^-10, 2^63) whose remainder r has |r| >= 2^-10,
+// which holds for all but about one in a thousand of the generators' arguments. sin r and
+// cos r come from one table evaluation in 128 bits and are placed by the quadrant with masks,
+// not branches, since the quadrant is as good as random from one call to the next.
+struct FastPair {
+  bool applies;
+  bool sine_certain;  // 128 bits decided the rounding of sin x
+  bool cosine_certain;
+  bool sine_negative;
+  bool cosine_negative;
+  std::uint16_t sine_exponent;
+  std::uint16_t cosine_exponent;
+  std::uint64_t sine_significand;
+  std::uint64_t cosine_significand;
+
+  ExtendedBits Sine() const { return {sine_negative, sine_exponent, sine_significand}; }
+  ExtendedBits Cosine() const { return {cosine_negative, cosine_exponent, cosine_significand}; }
+};
+
+constexpr int kFastLowestExponent = -static_cast<int>(kFastStepBits);
+
+// a where mask is 0, b where it is all ones.
+[[gnu::always_inline]] inline std::uint64_t Select(std::uint64_t mask, std::uint64_t a,
+                                                   std::uint64_t b) {
+  return (a & ~mask) | (b & mask);
+}
+
+[[gnu::always_inline]] inline FastPair FastSineAndCosine(ExtendedBits x) {
+  const int exponent = x.exponent - kBias;
+  if (exponent < kFastLowestExponent || exponent > 62) return {};
+  const Reduced reduced = Reduce(x.significand, exponent);
+  if (reduced.magnitude >> (128 - kFastStepBits) == 0) return {};
+  const SineAndVersine values = TableSineAndVersine128(reduced.magnitude);
+  const Rounded sine_r = Round128(values.sine, 0);
+  const Rounded cosine_r = CosineFromVersine128(values.versine);
+  // sin x is +-sin r for even q and +-cos r for odd q; cos x the other one.
+  const std::uint64_t odd = std::uint64_t{0} - (reduced.quadrant & 1);
+  FastPair pair;
+  pair.applies = true;
+  pair.sine_certain = Select(odd, sine_r.certain, cosine_r.certain) != 0;
+  pair.cosine_certain = Select(odd, cosine_r.certain, sine_r.certain) != 0;
+  pair.sine_negative = ((reduced.quadrant >> 1) ^ (~odd & reduced.negative) ^ x.negative) & 1;
+  pair.cosine_negative = (((reduced.quadrant + 1) >> 1) ^ (odd & reduced.negative)) & 1;
+  pair.sine_exponent =
+      static_cast<std::uint16_t>(Select(odd, sine_r.nearest.exponent, cosine_r.nearest.exponent));
+  pair.cosine_exponent =
+      static_cast<std::uint16_t>(Select(odd, cosine_r.nearest.exponent, sine_r.nearest.exponent));
+  pair.sine_significand = Select(odd, sine_r.nearest.significand, cosine_r.nearest.significand);
+  pair.cosine_significand = Select(odd, cosine_r.nearest.significand, sine_r.nearest.significand);
+  return pair;
+}
+
+// The same for one of sin x and cos x, evaluating only the one of sin r and cos r it needs.
+struct FastSingle {
+  bool applies;
+  bool certain;
+  bool negative;
+  std::uint16_t exponent;
+  std::uint64_t significand;
+
+  ExtendedBits Bits() const { return {negative, exponent, significand}; }
+};
+
+[[gnu::always_inline]] inline FastSingle FastSineOrCosine(TrigFunction function, ExtendedBits x) {
+  const int exponent = x.exponent - kBias;
+  if (exponent < kFastLowestExponent || exponent > 62) return {};
+  const Reduced reduced = Reduce(x.significand, exponent);
+  if (reduced.magnitude >> (128 - kFastStepBits) == 0) return {};
+  const bool cosine = function == TrigFunction::kCosine;
+  const unsigned quadrant = reduced.quadrant + cosine;
+  const unsigned cosine_of_r = quadrant & 1;
+  const Rounded result =
+      Round128(TableSineOrCosine128(reduced.magnitude, UInt128{0} - cosine_of_r), 0);
+  const bool negative =
+      ((quadrant >> 1) ^ (~cosine_of_r & reduced.negative) ^ (!cosine & x.negative)) & 1;
+  return {true, result.certain, negative, result.nearest.exponent, result.nearest.significand};
+}
+
 }  // namespace
 
 ExtendedBits SineBits(ExtendedBits x) {
+  const FastSingle fast = FastSineOrCosine(TrigFunction::kSine, x);
+  if (fast.applies && fast.certain) [[likely]]
+    return fast.Bits();
   return Decide(TrigFunction::kSine, x);
 }
 
 ExtendedBits CosineBits(ExtendedBits x) {
+  const FastSingle fast = FastSineOrCosine(TrigFunction::kCosine, x);
+  if (fast.applies && fast.certain) [[likely]]
+    return fast.Bits();
   return Decide(TrigFunction::kCosine, x);
 }
 
 SineAndCosineBits SineAndCosineOfBits(ExtendedBits x) {
-  const Placed placed = Place(x);
-  if (placed.is_special) return {placed.special_sine.nearest, placed.special_cosine.nearest};
-  const Reduced& reduced = placed.reduced;
-  if (reduced.magnitude >= kTinyMagnitude && reduced.magnitude >> (128 - kFastStepBits) != 0)
-      [[likely]] {
-    const RoundedPair pair = TableSineAndCosine128(reduced.magnitude, true, true);
-    const Rounded sine = Signed(TrigFunction::kSine, x, reduced, pair.sine, pair.cosine);
-    const Rounded cosine = Signed(TrigFunction::kCosine, x, reduced, pair.sine, pair.cosine);
-    if (sine.certain && cosine.certain) return {sine.nearest, cosine.nearest};
-  }
-  return {SineBits(x), CosineBits(x)};
+  const FastPair fast = FastSineAndCosine(x);
+  if (fast.applies && fast.sine_certain && fast.cosine_certain) [[likely]]
+    return {fast.Sine(), fast.Cosine()};
+  return {Decide(TrigFunction::kSine, x), Decide(TrigFunction::kCosine, x)};
 }
 
 std::optional<ExtendedBits> SineCosineAt(TrigFunction function, ExtendedBits x,
                                          TrigPrecision precision) {
+  if (precision == TrigPrecision::k128) {
+    const FastSingle fast = FastSineOrCosine(function, x);
+    if (fast.applies) return fast.certain ? std::optional(fast.Bits()) : std::nullopt;
+  }
   const Rounded result = Evaluate(function, x, precision);
   if (!result.certain) return std::nullopt;
   return result.nearest;
