@@ -27,7 +27,8 @@ struct RimPoint {
 
 // The sine goes across and the cosine down, so angle 0 is the bottom of the circle.
 RimPoint RimPointAt(Real6 angle) {
-  return {kCentre + Round(kRadius * Sine(angle)), kCentre + Round(kRadius * Cosine(angle))};
+  const auto [sine, cosine] = SineAndCosine(angle);
+  return {kCentre + Round(kRadius * sine), kCentre + Round(kRadius * cosine)};
 }
 
 // A point sliding from (x1, y1) at f = 0 to (x2, y2) at f = 1.

@@ -100,10 +100,12 @@ void DrawKochSnowflake(ProgramState& state) {
   for (std::int32_t i = 0; i < n; ++i) {
     const Real6 theta1((kAngleStep / n) * i);
     const Real6 theta2((kAngleStep / n) * (i + 1));
-    const Real6 X1(Round(kCornerRadius * Cosine(theta1)));
-    const Real6 Y1(Round(kCornerRadius * Sine(theta1)));
-    const Real6 X2(Round(kCornerRadius * Cosine(theta2)));
-    const Real6 Y2(Round(kCornerRadius * Sine(theta2)));
+    const auto [sine1, cosine1] = SineAndCosine(theta1);
+    const auto [sine2, cosine2] = SineAndCosine(theta2);
+    const Real6 X1(Round(kCornerRadius * cosine1));
+    const Real6 Y1(Round(kCornerRadius * sine1));
+    const Real6 X2(Round(kCornerRadius * cosine2));
+    const Real6 Y2(Round(kCornerRadius * sine2));
     KochSegment(state, X1, Y1, X2, Y2, depth, Real6(), Real6());
   }
   FinishGeneration(state);
