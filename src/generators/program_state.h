@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -45,6 +46,10 @@ struct ProgramState {
   // AreaPixels holds, which a repaint brings back.
   PictureRecord pile;
   PictureRecord stored_pile;
+  // How many first generations `pile` and `stored_pile` are known to share, as the functions
+  // of recorded_generation.h keep it, so that storing the pile copies only what differs. Code
+  // that assigns a pile itself sets it to 0.
+  std::size_t shared_pile_generations = 0;
 
   // The colour of drawing unit k of n under the current scheme.
   Colour PickColor(std::int32_t k, std::int32_t n) {

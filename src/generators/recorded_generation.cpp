@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generators/recorded_generation.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "generators/driver.h"
@@ -46,6 +48,23 @@ bool Draws(std::int32_t picture_type) {
   return picture_type >= 0 && picture_type < kPictureTypeCount;
 }
 
+// How many first generations the pile and the stored pile have in common.
+std::size_t SharedGenerations(const ProgramState& state) {
+  return std::min({state.shared_pile_generations, state.pile.generations.size(),
+                   state.stored_pile.generations.size()});
+}
+
+// The stored pile becomes the pile. Only the generations they do not share are copied, so that
+// drawing a pile of n generations takes time linear in n.
+void StoreThePile(ProgramState& state) {
+  std::vector<GenerationRecord>& stored = state.stored_pile.generations;
+  const std::vector<GenerationRecord>& pile = state.pile.generations;
+  const std::size_t shared = SharedGenerations(state);
+  stored.erase(stored.begin() + static_cast<std::ptrdiff_t>(shared), stored.end());
+  stored.insert(stored.end(), pile.begin() + static_cast<std::ptrdiff_t>(shared), pile.end());
+  state.shared_pile_generations = pile.size();
+}
+
 }  // namespace
 
 GenerateOutcome Generate(ProgramState& state, const GenerationChoice& choice) {
@@ -80,11 +99,15 @@ GenerateOutcome Generate(ProgramState& state, const GenerationChoice& choice) {
   }
 
   if (Draws(choice.picture_type)) {
+    std::vector<GenerationRecord>& stored = state.stored_pile.generations;
+    const bool piles_equal =
+        SharedGenerations(state) == stored.size() && stored.size() == state.pile.generations.size();
     state.pile.generations.push_back(record);
     if (outcome.result == GenerateOutcome::Result::kDrawn) {
-      state.stored_pile = state.pile;
+      StoreThePile(state);
     } else if (PlotsIntoTheStore(choice.picture_type)) {
-      state.stored_pile.generations.push_back(std::move(record));
+      stored.push_back(std::move(record));
+      if (piles_equal) state.shared_pile_generations = stored.size();
     }
   }
   return outcome;
@@ -120,12 +143,16 @@ GenerateOutcome ReplayGeneration(ProgramState& state, const GenerationRecord& ge
 void ClearAreaAndPile(ProgramState& state) {
   state.area.ClearArea();
   state.pile.generations.clear();
+  state.shared_pile_generations = 0;
 }
 
 void RestoreAreaAndPile(ProgramState& state) {
   const bool paints_back = !state.area.SkipRestoreOnce();
   state.area.RestoreArea();
-  if (paints_back) state.pile = state.stored_pile;
+  if (paints_back) {
+    state.pile = state.stored_pile;
+    state.shared_pile_generations = state.pile.generations.size();
+  }
 }
 
 }  // namespace curvarium

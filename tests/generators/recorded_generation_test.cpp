@@ -162,5 +162,60 @@ TEST(RecordedGenerationTest, ReplayRefusesAnotherNumberOfReseedsThanRecorded) {
   EXPECT_EQ(replay.pile.generations[0].reseeds, std::vector<std::uint32_t>{42});
 }
 
+// The two piles follow the rules of recorded_generation.h through any order of steps, although
+// storing the pile copies only the generations that changed.
+TEST(RecordedGenerationTest, ThePilesFollowTheirRulesThroughEveryOrderOfSteps) {
+  GenerationChoice curve_error = kHypocycloidFromThePen;
+  curve_error.texts = {"1", "100000000", "2", "3", "1.0", "1"};
+  GenerationChoice refused = kFern;
+  refused.texts.a = "3";
+  enum Step { kDrawn, kPointError, kCurveError, kRefused, kClear, kRepaint };
+  const std::vector<Step> orders[] = {
+      {kDrawn, kDrawn, kClear, kDrawn, kRepaint, kDrawn},
+      {kDrawn, kPointError, kDrawn, kCurveError, kDrawn, kRepaint},
+      {kDrawn, kCurveError, kPointError, kRepaint, kDrawn, kClear, kPointError, kDrawn},
+      {kPointError, kClear, kPointError, kRepaint, kRepaint, kRefused, kDrawn, kClear, kRepaint},
+      {kDrawn, kClear, kClear, kCurveError, kDrawn, kRepaint, kCurveError, kPointError, kDrawn},
+  };
+  for (const std::vector<Step>& order : orders) {
+    TickingProgram program;  // started like the window, past its first repaint
+    ProgramState& state = program.state;
+    // The piles as the rules say, kept by whole copies.
+    PictureRecord pile;
+    PictureRecord stored;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      switch (order[i]) {
+        case kDrawn:
+          Generate(state, kStringArt);
+          pile.generations.push_back(state.pile.generations.back());
+          stored = pile;
+          break;
+        case kPointError:
+          Generate(state, kHopalongError);
+          pile.generations.push_back(state.pile.generations.back());
+          stored.generations.push_back(pile.generations.back());
+          break;
+        case kCurveError:
+          Generate(state, curve_error);
+          pile.generations.push_back(state.pile.generations.back());
+          break;
+        case kRefused:
+          Generate(state, refused);
+          break;
+        case kClear:
+          ClearAreaAndPile(state);
+          pile.generations.clear();
+          break;
+        case kRepaint:
+          RestoreAreaAndPile(state);
+          pile = stored;
+          break;
+      }
+      ASSERT_EQ(state.pile, pile) << "step " << i;
+      ASSERT_EQ(state.stored_pile, stored) << "step " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace curvarium
