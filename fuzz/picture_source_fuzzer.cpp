@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to everything that reads how a picture was made: the source reader under
-// each front end's policy (PNG text chunks, SVG metadata, record files, examples-log lines), the
-// record reader on its own and the reader of one line of an examples log. Each either refuses with
-// its own error or gives something that holds what must hold; a record that is read writes back to
-// a line that reads to the same record. Any violation aborts, which the fuzzer records as a crash
-// input.
+// each front end's policy (PNG text chunks, SVG metadata, record files, examples-log lines), held
+// whole and read in small pieces, the record reader on its own and the reader of one line of an
+// examples log. Each either refuses with its own error or gives something that holds what must
+// hold; a record that is read writes back to a line that reads to the same record, and a source
+// read in pieces gives what it gives held whole. Any violation aborts, which the fuzzer records
+// as a crash input.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -68,6 +71,32 @@ void CheckLoggedExample(const LoggedExample& example) {
   }
 }
 
+// The bytes handed over a few at a time, as a pipe may give them.
+class TrickleSource : public ByteSource {
+ public:
+  explicit TrickleSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t ReadSome(char* buffer, std::size_t size) override {
+    const std::size_t given = std::min({size, bytes_.size(), std::size_t{7}});
+    std::copy_n(bytes_.data(), given, buffer);
+    bytes_.remove_prefix(given);
+    return given;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// What reading gives, written out, so that two readings can be compared.
+std::string Outcome(const std::function<PictureSource()>& read) {
+  try {
+    const PictureSource source = read();
+    if (const auto* record = std::get_if<PictureRecord>(&source)) return WriteRecordLine(*record);
+    return "examples line";
+  } catch (const SourceError& error) {
+    return std::string("refused: ") + error.what();
+  }
+}
+
 }  // namespace
 }  // namespace curvarium
 
@@ -89,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     } catch (const SourceError&) {
     }
+    // Read in pieces, a source gives what it gives held whole.
+    const std::string whole = Outcome([&] { return ReadPictureSource(bytes, policy); });
+    TrickleSource trickle(bytes);
+    const std::string pieces = Outcome([&] { return ReadPictureSource(trickle, policy); });
+    if (pieces != whole) Fail("read in pieces: " + pieces + "; held whole: " + whole);
   }
 
   try {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libpng-dev libgif-dev libexpat1-dev
+  qt6-base-dev libgl-dev libpng-dev libgif-dev libexpat1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip
   scdoc librsvg2-bin

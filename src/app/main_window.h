@@ -16,6 +16,7 @@
 #include "app/message_boxes.h"
 #include "app/parameter_box.h"
 #include "files/picture_format.h"
+#include "files/picture_source.h"
 #include "generators/program_state.h"
 #include "generators/recorded_generation.h"
 #include "params/box_texts.h"
@@ -123,6 +124,9 @@ class TForm1 : public QWidget, public DriverView {
   // parameters changes nothing and is reported in an information box naming its source ("The
   // clipboard", a file name).
   void ShowParameters(std::string_view text, const std::string& source);
+  // Shows what `find` finds in `source`, or says why nothing is shown.
+  void ShowFoundParameters(const std::function<std::optional<FoundParameters>()>& find,
+                           const std::string& source);
   // Takes parameters from a file dropped on the window, as ShowParameters does: a picture that
   // Curvarium wrote, a record file or an examples log (its last line).
   void ShowParametersOfFile(const QString& path);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,21 @@ std::optional<QString> DroppedFile(const QMimeData& mime) {
   }
   return std::nullopt;
 }
+
+// A file read in pieces; a read error is raised as a SourceError that says why.
+class QFileSource : public ByteSource {
+ public:
+  explicit QFileSource(QFile& file) : file_(file) {}
+
+  std::size_t ReadSome(char* buffer, std::size_t size) override {
+    const qint64 got = file_.read(buffer, static_cast<qint64>(size));
+    if (got < 0) throw SourceError(file_.errorString().toStdString());
+    return static_cast<std::size_t>(got);
+  }
+
+ private:
+  QFile& file_;
+};
 
 }  // namespace
 
@@ -72,12 +89,20 @@ void TForm1::PasteParameters() {
 }
 
 void TForm1::ShowParameters(std::string_view text, const std::string& source) {
+  ShowFoundParameters([text] { return FindParameters(text); }, source);
+}
+
+void TForm1::ShowFoundParameters(const std::function<std::optional<FoundParameters>()>& find,
+                                 const std::string& source) {
   const std::string nothing = source + " holds no Curvarium parameters";
   std::optional<FoundParameters> found;
   try {
-    found = FindParameters(text);
+    found = find();
   } catch (const SourceError& error) {
     messages_.Information(nothing + kLineBreak + error.what());
+    return;
+  } catch (const std::bad_alloc&) {
+    messages_.Information(source + " is too large for the memory available");
     return;
   }
   if (!found) {
@@ -109,9 +134,8 @@ void TForm1::ShowParametersOfFile(const QString& path) {
     messages_.Error("cannot read " + name + ": " + file.errorString().toStdString());
     return;
   }
-  // One byte beyond the limit is read, so that the reader refuses the file as too large.
-  const QByteArray bytes = file.read(static_cast<qint64>(kMaxSourceSize) + 1);
-  ShowParameters(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), name);
+  QFileSource source(file);
+  ShowFoundParameters([&source] { return FindParameters(source); }, name);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -12,6 +12,7 @@
 #include "files/picture_format.h"
 #include "params/box_texts.h"
 #include "params/picture_names.h"
+#include "params/quoted_input.h"
 #include "params/recommended_sets.h"
 
 namespace curvarium {
@@ -99,7 +100,7 @@ void ReadBox(Reading& reading, const std::string& value) {
 void ReadType(Reading& reading, const std::string& value) {
   const std::optional<std::int32_t> type = FindPictureType(value);
   if (!type) {
-    Refuse("unknown picture type '" + value + "': give 0 to 8 or one of " +
+    Refuse("unknown picture type " + QuotedInput(value) + ": give 0 to 8 or one of " +
            JoinedCommandNames(kPictureTypeNames));
   }
   CommandLine& command = reading.command;
@@ -109,7 +110,7 @@ void ReadType(Reading& reading, const std::string& value) {
 void ReadScheme(Reading& reading, const std::string& value) {
   const std::optional<std::int32_t> scheme = FindColourScheme(value);
   if (!scheme) {
-    Refuse("unknown colour scheme '" + value + "': give 0 to 6 or one of " +
+    Refuse("unknown colour scheme " + QuotedInput(value) + ": give 0 to 6 or one of " +
            JoinedCommandNames(kColourSchemeNames));
   }
   if (reading.Overriding()) {
@@ -122,7 +123,7 @@ void ReadScheme(Reading& reading, const std::string& value) {
 void ReadRow(Reading& reading, const std::string& value) {
   const std::optional<int> row = ParseDecimal<int>(value);
   if (!row || *row < 1 || *row > kRecommendedRowCount) {
-    Refuse("unknown recommended set '" + value + "': give 1 to 38");
+    Refuse("unknown recommended set " + QuotedInput(value) + ": give 1 to 38");
   }
   const PictureRequest shown = RequestForRow(*row);
   if (!reading.Overriding()) {
@@ -141,7 +142,8 @@ void ReadRow(Reading& reading, const std::string& value) {
 
 std::uint32_t SeedOf(const std::string& value, const std::string& what) {
   const std::optional<std::uint32_t> seed = ParseDecimal<std::uint32_t>(value);
-  if (!seed) Refuse("bad " + what + " '" + value + "': give a whole number from 0 to 4294967295");
+  if (!seed)
+    Refuse("bad " + what + " " + QuotedInput(value) + ": give a whole number from 0 to 4294967295");
   return *seed;
 }
 
@@ -187,7 +189,7 @@ void ReadSweep(Reading& reading, const std::string& value) {
 void ReadFrames(Reading& reading, const std::string& value) {
   const std::optional<int> frames = ParseDecimal<int>(value);
   if (!frames || *frames < 1 || *frames > kMostFrames) {
-    Refuse("bad frame count '" + value + "': give 1 to " + std::to_string(kMostFrames));
+    Refuse("bad frame count " + QuotedInput(value) + ": give 1 to " + std::to_string(kMostFrames));
   }
   reading.command.sweep.frames = *frames;
 }
@@ -195,7 +197,7 @@ void ReadFrames(Reading& reading, const std::string& value) {
 void ReadDelay(Reading& reading, const std::string& value) {
   const std::optional<int> delay = ParseDecimal<int>(value);
   if (!delay || *delay > kLongestFrameDelayMs) {
-    Refuse("bad delay '" + value + "': give milliseconds from 0 to " +
+    Refuse("bad delay " + QuotedInput(value) + ": give milliseconds from 0 to " +
            std::to_string(kLongestFrameDelayMs));
   }
   reading.command.sweep.delay_ms = *delay;
@@ -211,14 +213,16 @@ void ReadBatch(Reading& reading, const std::string& value) {
 
 void ReadFormat(Reading& reading, const std::string& value) {
   const std::optional<PictureFormat> format = FormatOfFileName("." + value);
-  if (!format) Refuse("unknown picture format '" + value + "': give png, bmp, gif or svg");
+  if (!format)
+    Refuse("unknown picture format " + QuotedInput(value) + ": give png, bmp, gif or svg");
   reading.command.batch_format = *format;
 }
 
 void ReadWorkers(Reading& reading, const std::string& value) {
   const std::optional<unsigned> workers = ParseDecimal<unsigned>(value);
   if (!workers || *workers < 1 || *workers > kMostWorkers) {
-    Refuse("bad worker count '" + value + "': give 1 to " + std::to_string(kMostWorkers));
+    Refuse("bad worker count " + QuotedInput(value) + ": give 1 to " +
+           std::to_string(kMostWorkers));
   }
   reading.command.workers = *workers;
 }
@@ -356,8 +360,8 @@ class Modes {
     if (command.print_record && !Given("-o")) return command;
     RequireOutput();
     if (!FormatOfFileName(command.output)) {
-      Refuse("unknown picture format of '" + command.output +
-             "': give a file name ending in .bmp, .png, .gif or .svg");
+      Refuse("unknown picture format of " + QuotedInput(command.output) +
+             ": give a file name ending in .bmp, .png, .gif or .svg");
     }
     command.action = CommandLine::Action::kRender;
     return command;
@@ -377,12 +381,12 @@ class Modes {
     if (!pattern.numbered() && IsAnimationName(first)) return command;
     if (Given("--delay")) Refuse("--delay is for an animated .gif");
     if (!FormatOfFileName(first)) {
-      Refuse("unknown picture format of '" + command.output +
-             "': give a name ending in .png, .bmp, .gif or .svg");
+      Refuse("unknown picture format of " + QuotedInput(command.output) +
+             ": give a name ending in .png, .bmp, .gif or .svg");
     }
     if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
-      Refuse("all " + std::to_string(command.sweep.frames) + " frames would go to '" + first +
-             "': give a %d pattern such as f%04d.png, a .gif or --pile");
+      Refuse("all " + std::to_string(command.sweep.frames) + " frames would go to " +
+             QuotedInput(first) + ": give a %d pattern such as f%04d.png, a .gif or --pile");
     }
     return command;
   }
@@ -415,8 +419,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
       const Written written = Split(arg);
       const Option* option = FindOption(written.name);
       if (option == nullptr || (option->takes == Takes::kNothing && written.value)) {
-        Refuse(arg.starts_with("-") ? "unknown option '" + arg + "'"
-                                    : "unexpected argument '" + arg + "'");
+        Refuse(arg.starts_with("-") ? "unknown option " + QuotedInput(arg)
+                                    : "unexpected argument " + QuotedInput(arg));
       }
       if (option->takes == Takes::kNothingAndStops) {
         option->read(reading, "");

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "params/quoted_input.h"
+
 namespace curvarium {
 
 namespace {
@@ -29,7 +31,7 @@ bool IsAnimationName(std::string_view file_name) {
 
 FrameNamePattern::Parsed FrameNamePattern::Parse(std::string_view pattern) {
   const auto refused = [pattern](const std::string& why) {
-    return Parsed{std::nullopt, "bad file name pattern '" + std::string(pattern) + "': " + why};
+    return Parsed{std::nullopt, "bad file name pattern " + QuotedInput(pattern) + ": " + why};
   };
   FrameNamePattern result;
   std::string* literal = &result.before_;

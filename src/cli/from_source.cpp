@@ -9,44 +9,63 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace curvarium {
 
 namespace {
 
-// The bytes of the open descriptor, stopping one byte beyond kMaxSourceSize, which the source
-// reader refuses; nothing (errno set) on a read error.
-std::optional<std::string> ReadAll(int fd) {
-  std::string bytes;
-  char buffer[1 << 16];
-  while (bytes.size() <= kMaxSourceSize) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::nullopt;
-    if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+// An open descriptor read in pieces; a read error is raised as std::system_error.
+class DescriptorSource : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+
+  std::size_t ReadSome(char* buffer, std::size_t size) override {
+    while (true) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<std::size_t>(got);
+      if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+    }
   }
-  return bytes;
-}
+
+ private:
+  int fd_;
+};
 
 [[noreturn]] void ThrowSystemError(const std::string& name, int error_number) {
   throw SourceError(name + ": " + std::strerror(error_number));
 }
 
-std::optional<std::string> ReadFile(const std::string& path, const std::string& name) {
+// What the descriptor holds under `policy`; `shown` names it in messages.
+LoadedSource Interpreted(int fd, const std::string& shown, SourcePolicy policy) {
+  DescriptorSource source(fd);
+  try {
+    PictureSource picture = ReadPictureSource(source, policy);
+    const bool from_log = std::holds_alternative<LoggedExample>(picture);
+    return {std::move(picture), from_log};
+  } catch (const SourceError& error) {
+    throw SourceError(shown + ": " + error.what());
+  } catch (const std::system_error& error) {
+    ThrowSystemError(shown, error.code().value());
+  }
+}
+
+// The file at `path` read under `policy`, or nothing when there is no such file.
+std::optional<LoadedSource> LoadFile(const std::string& path, const std::string& shown,
+                                     SourcePolicy policy) {
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
-    ThrowSystemError(name, errno);
+    ThrowSystemError(path, errno);
   }
-  const std::optional<std::string> bytes = ReadAll(fd);
-  const int error_number = errno;
-  ::close(fd);
-  if (!bytes) ThrowSystemError(name, error_number);
-  return bytes;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  return Interpreted(fd, shown, policy);
 }
 
 // "examples.txt:12" as the file and the line number, when it has that shape.
@@ -60,32 +79,15 @@ std::optional<std::pair<std::string, std::size_t>> LogLineName(const std::string
   return std::pair{name.substr(0, colon), number};
 }
 
-LoadedSource Interpreted(const std::string& bytes, const std::string& name, SourcePolicy policy) {
-  try {
-    PictureSource source = ReadPictureSource(bytes, policy);
-    const bool from_log = std::holds_alternative<LoggedExample>(source);
-    return {std::move(source), from_log};
-  } catch (const SourceError& error) {
-    throw SourceError(name + ": " + error.what());
-  }
-}
-
 }  // namespace
 
 LoadedSource LoadSource(const std::string& name) {
-  if (name == "-") {
-    const std::string shown = "standard input";
-    const std::optional<std::string> bytes = ReadAll(STDIN_FILENO);
-    if (!bytes) ThrowSystemError(shown, errno);
-    return Interpreted(*bytes, shown, {});
-  }
-  if (const std::optional<std::string> bytes = ReadFile(name, name)) {
-    return Interpreted(*bytes, name, {});
-  }
+  if (name == "-") return Interpreted(STDIN_FILENO, "standard input", {});
+  if (std::optional<LoadedSource> loaded = LoadFile(name, name, {})) return std::move(*loaded);
   if (const auto log_line = LogLineName(name)) {
     const auto& [file, number] = *log_line;
-    if (const std::optional<std::string> bytes = ReadFile(file, file)) {
-      return Interpreted(*bytes, name, SourcePolicy::LogLine(number));
+    if (std::optional<LoadedSource> loaded = LoadFile(file, name, SourcePolicy::LogLine(number))) {
+      return std::move(*loaded);
     }
   }
   ThrowSystemError(name, ENOENT);

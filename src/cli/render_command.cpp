@@ -2,6 +2,7 @@
 #include "cli/render_command.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 
 #include "cli/batch_command.h"
@@ -85,6 +86,15 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
   return gallery.errors.empty() ? kExitWritten : kExitArithmetic;
 }
 
+// What was too large when memory ran out: the source the command reads, or its pictures.
+std::string OutOfMemoryText(const CommandLine& command) {
+  const std::string& source =
+      command.action == CommandLine::Action::kBatch ? command.batch_file : command.from;
+  const std::string too_large = "too large for the memory available";
+  return source.empty() ? "the pictures are " + too_large
+                        : (source == "-" ? "standard input" : source) + ": " + too_large;
+}
+
 }  // namespace
 
 int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -112,6 +122,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
       case CommandLine::Action::kBatch:
         return RenderBatch(command, {err, err_is_terminal && !command.quiet});
     }
+  } catch (const std::bad_alloc&) {
+    err << kProgramName << ": " << OutOfMemoryText(command) << '\n';
   } catch (const std::exception& error) {
     err << kProgramName << ": " << error.what() << '\n';
   }

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/picture_source.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "files/png_file.h"
@@ -18,23 +23,27 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kXmlBlanks = " \t\r\n";
 // The blanks around the line that counts in a dropped or pasted text.
 constexpr std::string_view kBlanks = " \t\r\n\f\v";
+// A source is read in pieces of this size.
+constexpr std::size_t kSourcePiece = 1 << 16;
 
 [[noreturn]] void NoParameters(const std::string& what) {
   throw SourceError(what, SourceError::Kind::kNoParameters);
 }
 
-// The lines of a text, without their ends (LF or CR LF); a final line end starts no line.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
+// Lines are ended by LF or CR LF; a final line end starts no line.
+
+// The first line of a non-empty text, without its end, and the rest after that end.
+std::pair<std::string_view, std::string_view> FirstLine(std::string_view text) {
+  const std::size_t end = text.find('\n');
+  std::string_view line = text.substr(0, end);
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return {line, end == std::string_view::npos ? std::string_view() : text.substr(end + 1)};
+}
+
+std::size_t LineCount(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto ends = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  return text.ends_with('\n') ? ends : ends + 1;
 }
 
 // The last line that holds more than blanks, without the blanks around it.
@@ -79,9 +88,10 @@ std::optional<PictureSource> InLine(std::string_view line) {
 }
 
 PictureSource InPng(std::string_view bytes, bool examples_line) {
+  constexpr std::string_view kKeys[] = {kPngRecordKey, kPngTextKey};
   std::vector<PngText> texts;
   try {
-    texts = ReadPngTexts(bytes);
+    texts = ReadPngTexts(bytes, kKeys);
   } catch (const PngError& error) {
     throw SourceError(error.what());
   }
@@ -99,8 +109,7 @@ PictureSource InPng(std::string_view bytes, bool examples_line) {
   NoParameters("no Curvarium record");
 }
 
-PictureSource InSvg(std::string_view bytes) {
-  const SvgRecordSearch search = FindSvgRecord(bytes);
+PictureSource FromSvgSearch(const SvgRecordSearch& search) {
   switch (search.result) {
     case SvgRecordSearch::Result::kFound:
       return RecordOf(search.text);
@@ -119,18 +128,52 @@ bool LooksLikeXml(std::string_view bytes) {
   return first != std::string_view::npos && bytes[first] == '<';
 }
 
-PictureSource InOneLineText(std::string_view bytes) {
-  const std::vector<std::string_view> lines = Lines(bytes);
-  if (bytes.starts_with(kRecordTag)) {
-    if (lines.size() > 1) throw SourceError("more than one line (a record is one line)");
-    return RecordOf(lines.front());
+enum class XmlStart { kXml, kOther };
+
+// Whether the first bytes of a source, `head`, start an XML document (as LooksLikeXml tells),
+// or nothing while they cannot tell yet. The bytes before `scanned` are known to be a byte
+// order mark and blanks, so that a long run of blanks is looked at once.
+std::optional<XmlStart> StartOf(std::string_view head, std::size_t& scanned, bool at_end) {
+  if (head.size() < kByteOrderMark.size() && !at_end) return std::nullopt;
+  if (head.starts_with(kByteOrderMark)) scanned = std::max(scanned, kByteOrderMark.size());
+  const std::size_t first = head.find_first_not_of(kXmlBlanks, scanned);
+  if (first == std::string_view::npos) {
+    scanned = head.size();
+    return at_end ? std::optional(XmlStart::kOther) : std::nullopt;
   }
-  if (!lines.empty()) {
-    if (const std::optional<LoggedExample> example = ReadExampleLogLine(lines.front())) {
-      if (lines.size() == 1) return Drawable(*example);
-      throw SourceError("an examples log of " + std::to_string(lines.size()) +
-                        " lines: add :K to its name for line K");
+  return head[first] == '<' ? XmlStart::kXml : XmlStart::kOther;
+}
+
+// The SVG whose first bytes are `head`, the rest read from `source` and parsed piece by piece.
+PictureSource InSvgStream(std::string& head, ByteSource& source) {
+  SvgRecordReader reader;
+  std::uint64_t size = head.size();
+  bool readable = reader.Read(head);
+  std::string piece(kSourcePiece, '\0');
+  head = std::string();
+  while (readable) {
+    const std::size_t got = source.ReadSome(piece.data(), piece.size());
+    if (got == 0) break;
+    size += got;
+    if (size > kMaxSvgSourceSize) {
+      throw SourceError("too large (an SVG is read to at most " +
+                        std::to_string(kMaxSvgSourceSize >> 30) + " GiB)");
     }
+    readable = reader.Read(std::string_view(piece).substr(0, got));
+  }
+  return FromSvgSearch(reader.Finish());
+}
+
+PictureSource InOneLineText(std::string_view bytes) {
+  const auto [line, rest] = FirstLine(bytes);
+  if (bytes.starts_with(kRecordTag)) {
+    if (!rest.empty()) throw SourceError("more than one line (a record is one line)");
+    return RecordOf(line);
+  }
+  if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
+    if (rest.empty()) return Drawable(*example);
+    throw SourceError("an examples log of " + std::to_string(LineCount(bytes)) +
+                      " lines: add :K to its name for line K");
   }
   NoParameters("not a Curvarium picture, record or examples log line");
 }
@@ -142,12 +185,17 @@ PictureSource InLastLine(std::string_view bytes) {
 
 PictureSource InNumberedLine(std::string_view bytes, std::size_t number) {
   if (number == 0) throw SourceError("lines are counted from 1");
-  const std::vector<std::string_view> lines = Lines(bytes);
-  if (number > lines.size()) {
-    throw SourceError("no line " + std::to_string(number) + " (the file has " +
-                      std::to_string(lines.size()) + (lines.size() == 1 ? " line)" : " lines)"));
+  std::string_view rest = bytes;
+  std::string_view line;
+  for (std::size_t passed = 0; passed < number; ++passed) {
+    if (rest.empty()) {
+      const std::size_t lines = LineCount(bytes);
+      throw SourceError("no line " + std::to_string(number) + " (the file has " +
+                        std::to_string(lines) + (lines == 1 ? " line)" : " lines)"));
+    }
+    std::tie(line, rest) = FirstLine(rest);
   }
-  const std::optional<LoggedExample> example = ReadExampleLogLine(lines[number - 1]);
+  const std::optional<LoggedExample> example = ReadExampleLogLine(line);
   if (!example) {
     NoParameters("line " + std::to_string(number) + " is not an examples log line");
   }
@@ -172,14 +220,34 @@ PictureSource ReadPictureSource(std::string_view bytes, SourcePolicy policy) {
 
   if (bytes.empty()) NoParameters("empty");
   if (bytes.starts_with(kPngSignature)) return InPng(bytes, policy.kind == Kind::kLastLine);
-  if (LooksLikeXml(bytes)) return InSvg(bytes);
+  if (LooksLikeXml(bytes)) return FromSvgSearch(FindSvgRecord(bytes));
   return policy.kind == Kind::kLastLine ? InLastLine(bytes) : InOneLineText(bytes);
 }
 
-std::optional<FoundParameters> FindParameters(std::string_view bytes) {
+PictureSource ReadPictureSource(ByteSource& source, SourcePolicy policy) {
+  const bool may_be_svg = policy.kind == Kind::kWholeSource || policy.kind == Kind::kLastLine;
+  std::optional<XmlStart> start;
+  std::size_t scanned = 0;
+  // One byte beyond the bound is read, so that a longer source is refused as too large.
+  std::string head;
+  std::size_t got = 0;
+  do {
+    const std::size_t piece = std::min(kSourcePiece, kMaxSourceSize + 1 - head.size());
+    head.resize(head.size() + piece);
+    got = source.ReadSome(head.data() + head.size() - piece, piece);
+    head.resize(head.size() - piece + got);
+    if (may_be_svg && !start) start = StartOf(head, scanned, got == 0);
+    if (start == XmlStart::kXml) return InSvgStream(head, source);
+  } while (got != 0 && head.size() <= kMaxSourceSize);
+  return ReadPictureSource(head, policy);
+}
+
+namespace {
+
+std::optional<FoundParameters> FoundIn(const std::function<PictureSource()>& read) {
   PictureSource source;
   try {
-    source = ReadPictureSource(bytes, {SourcePolicy::Kind::kLastLine});
+    source = read();
   } catch (const SourceError& error) {
     if (error.kind() == SourceError::Kind::kNoParameters) return std::nullopt;
     throw;
@@ -191,6 +259,16 @@ std::optional<FoundParameters> FindParameters(std::string_view bytes) {
   generation.color_scheme = example.color_scheme;
   generation.texts = example.texts;
   return {{{{generation}}, false}};
+}
+
+}  // namespace
+
+std::optional<FoundParameters> FindParameters(std::string_view bytes) {
+  return FoundIn([bytes] { return ReadPictureSource(bytes, {SourcePolicy::Kind::kLastLine}); });
+}
+
+std::optional<FoundParameters> FindParameters(ByteSource& source) {
+  return FoundIn([&source] { return ReadPictureSource(source, {SourcePolicy::Kind::kLastLine}); });
 }
 
 }  // namespace curvarium

@@ -10,16 +10,13 @@
 
 #include "files/svg_record.h"
 #include "params/example_log.h"
+#include "params/input_limits.h"
 #include "params/picture_record.h"
 
 namespace curvarium {
 
 // The key of the PNG text chunk that carries a picture's record, beside the examples line.
 inline constexpr const char* kPngRecordKey = "Curvarium-Record";
-
-// The most bytes a source is read to: a picture file, a record file, an examples log or a
-// text. A reader hands over one byte more when there are more, and the source is refused.
-inline constexpr std::size_t kMaxSourceSize = 64 << 20;
 
 // A source that says nothing or nothing readable about how to draw a picture; the text says
 // what is wrong, without the source's name ("no Curvarium record").
@@ -65,8 +62,23 @@ struct SourcePolicy {
 };
 
 // What `bytes` hold under `policy`, told by their content. Raises SourceError; its kind is
-// kNoParameters when nothing there looks like parameters.
+// kNoParameters when nothing there looks like parameters. A text is split into lines only as
+// far as the policy needs; memory does not depend on the number of lines.
 PictureSource ReadPictureSource(std::string_view bytes, SourcePolicy policy = {});
+
+// Where a source's bytes come from, piece by piece: a file, a pipe or standard input.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` further bytes into `buffer`, and how many; 0 only at the end. A failure to
+  // read is raised as the source's own exception, which the reader lets through.
+  virtual std::size_t ReadSome(char* buffer, std::size_t size) = 0;
+};
+
+// The same for a source read from `source`: up to kMaxSourceSize bytes, except that an XML
+// document is parsed as it is read, up to kMaxSvgSourceSize bytes (input_limits.h), so that
+// large SVG pictures are read back in bounded memory.
+PictureSource ReadPictureSource(ByteSource& source, SourcePolicy policy = {});
 
 // Parameters found in a text or a file that the user pasted or dropped on the window.
 struct FoundParameters {
@@ -79,5 +91,6 @@ struct FoundParameters {
 // The window's reading (SourcePolicy::Kind::kLastLine): nothing when no parameters are there;
 // raises SourceError for parameters that cannot be read or a picture file that cannot be read.
 std::optional<FoundParameters> FindParameters(std::string_view bytes);
+std::optional<FoundParameters> FindParameters(ByteSource& source);
 
 }  // namespace curvarium

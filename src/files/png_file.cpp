@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 
+#include "params/input_limits.h"
+
 namespace curvarium {
 
 namespace {
@@ -19,14 +21,13 @@ constexpr std::size_t kLongestTextKey = 79;
 
 // Fixed so that the same picture gives the same bytes on every run; zlib's default level.
 constexpr int kCompressionLevel = 6;
-// Images to be kept in memory may have sides up to this; text chunks are read from images
-// of any size libpng accepts.
+// Images to be decoded may have sides up to this.
 constexpr png_uint_32 kLargestDecodedSide = 1u << 15;
-// The largest chunk read into memory (a text chunk, also after decompression): twice the longest
-// picture record. libpng only warns of a longer chunk and then asks for its memory all the same,
-// so reading also refuses any single allocation beyond kLargestReadAllocation: a damaged length
-// in a small file then costs nothing before the file is found too short.
-constexpr png_alloc_size_t kLargestChunk = 8u << 20;
+// The largest chunk read into memory (a text chunk, also after decompression). libpng only warns of
+// a longer chunk and then asks for its memory all the same, so reading also refuses any single
+// allocation beyond kLargestReadAllocation: a damaged length in a small file then costs nothing
+// before the file is found too short.
+constexpr png_alloc_size_t kLargestChunk = kMaxPngTextSize;
 constexpr png_alloc_size_t kLargestReadAllocation = 64u << 20;
 
 // What libpng's callbacks share with the functions that call libpng. libpng leaves its
@@ -71,7 +72,9 @@ png_voidp BoundedMalloc(png_structp, png_alloc_size_t size) {
   return size <= kLargestReadAllocation ? std::malloc(size) : nullptr;
 }
 
-void FreeMemory(png_structp, png_voidp memory) { std::free(memory); }
+void FreeMemory(png_structp, png_voidp memory) {
+  std::free(memory);
+}
 
 void ReadFromSession(png_structp png, png_bytep data, size_t length) {
   PngSession& session = SessionOf(png);
@@ -268,11 +271,10 @@ bool StartReading(PngReader& reader, PngSession& session, png_uint_32 largest_si
   return true;
 }
 
-// Reads the image into `rows`, or past it when there are none, then everything after it.
-// Passing over the image still inflates it, so damaged image data is found either way.
+// Reads the image into `rows`, then everything after it.
 bool ReadRest(PngReader& reader, png_bytepp rows) {
   if (setjmp(png_jmpbuf(reader.png))) return false;
-  if (rows != nullptr) png_read_image(reader.png, rows);
+  png_read_image(reader.png, rows);
   png_read_end(reader.png, reader.end_info);
   return true;
 }
@@ -290,7 +292,7 @@ void AppendTexts(png_structp png, png_infop info, std::vector<PngText>& texts) {
   throw PngError(session.error[0] != '\0' ? session.error : kOutOfMemoryText);
 }
 
-DecodedPng ReadPng(std::string_view bytes, bool keep_image) {
+DecodedPng ReadPng(std::string_view bytes) {
   constexpr std::size_t kSignatureSize = 8;
   if (bytes.size() < kSignatureSize ||
       png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, kSignatureSize) != 0) {
@@ -301,8 +303,7 @@ DecodedPng ReadPng(std::string_view bytes, bool keep_image) {
   session.in_size = bytes.size();
   PngReader reader;
   ReadShape shape;
-  if (!StartReading(reader, session, keep_image ? kLargestDecodedSide : PNG_USER_WIDTH_MAX,
-                    shape)) {
+  if (!StartReading(reader, session, kLargestDecodedSide, shape)) {
     ThrowReadError(session);
   }
   if (shape.row_bytes != static_cast<std::size_t>(shape.width) * 3) {
@@ -310,18 +311,14 @@ DecodedPng ReadPng(std::string_view bytes, bool keep_image) {
   }
 
   DecodedPng decoded;
-  if (keep_image) {
-    std::vector<png_byte> data(shape.row_bytes * shape.height);
-    std::vector<png_bytep> rows(shape.height);
-    for (png_uint_32 y = 0; y < shape.height; ++y) rows[y] = data.data() + y * shape.row_bytes;
-    if (!ReadRest(reader, rows.data())) ThrowReadError(session);
-    decoded.image = RgbImage(static_cast<int>(shape.width), static_cast<int>(shape.height));
-    for (std::size_t i = 0; i < decoded.image.pixels.size(); ++i) {
-      decoded.image.pixels[i] = (std::uint32_t{data[3 * i]} << 16) |
-                                (std::uint32_t{data[3 * i + 1]} << 8) | data[3 * i + 2];
-    }
-  } else if (!ReadRest(reader, nullptr)) {
-    ThrowReadError(session);
+  std::vector<png_byte> data(shape.row_bytes * shape.height);
+  std::vector<png_bytep> rows(shape.height);
+  for (png_uint_32 y = 0; y < shape.height; ++y) rows[y] = data.data() + y * shape.row_bytes;
+  if (!ReadRest(reader, rows.data())) ThrowReadError(session);
+  decoded.image = RgbImage(static_cast<int>(shape.width), static_cast<int>(shape.height));
+  for (std::size_t i = 0; i < decoded.image.pixels.size(); ++i) {
+    decoded.image.pixels[i] = (std::uint32_t{data[3 * i]} << 16) |
+                              (std::uint32_t{data[3 * i + 1]} << 8) | data[3 * i + 2];
   }
   AppendTexts(reader.png, reader.info, decoded.texts);
   AppendTexts(reader.png, reader.end_info, decoded.texts);
@@ -364,11 +361,7 @@ std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts) 
 }
 
 DecodedPng DecodePng(std::string_view bytes) {
-  return ReadPng(bytes, true);
-}
-
-std::vector<PngText> ReadPngTexts(std::string_view bytes) {
-  return ReadPng(bytes, false).texts;
+  return ReadPng(bytes);
 }
 
 }  // namespace curvarium

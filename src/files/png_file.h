@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,8 +46,11 @@ struct DecodedPng {
 // Any PNG file's image and text chunks.
 DecodedPng DecodePng(std::string_view bytes);
 
-// Every text chunk of a PNG file, in file order, wherever it stands; the image data is checked
-// but not kept.
-std::vector<PngText> ReadPngTexts(std::string_view bytes);
+// The text chunks of a PNG file whose keys are among `keys` (all of them when `keys` is empty),
+// in file order, wherever they stand. The chunk list is walked with every CRC checked; the image
+// data is not inflated, and only the chunks kept are, within the bounds of input_limits.h, beyond
+// which the file is refused. A damaged text chunk that is kept is refused too.
+std::vector<PngText> ReadPngTexts(std::string_view bytes,
+                                  std::span<const std::string_view> keys = {});
 
 }  // namespace curvarium

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+
+#include "params/input_limits.h"
 
 namespace curvarium {
 
@@ -84,7 +87,13 @@ class RecordSearch {
 
   static void XMLCALL OnText(void* data, const XML_Char* text, int length) {
     RecordSearch& search = Of(data);
-    if (search.inside_record()) search.text_.append(text, static_cast<std::size_t>(length));
+    if (!search.inside_record()) return;
+    if (static_cast<std::size_t>(length) > kMaxSvgRecordText - search.text_.size()) {
+      search.Refuse("the SVG's record is longer than " + std::to_string(kMaxSvgRecordText >> 20) +
+                    " MiB");
+      return;
+    }
+    search.text_.append(text, static_cast<std::size_t>(length));
   }
 
   // Declared entities could grow a small file into a large text; none is ever read.
@@ -136,37 +145,79 @@ SvgRecordSearch Refused(XML_Parser parser, const RecordSearch& search, bool at_e
 
 }  // namespace
 
-SvgRecordSearch FindSvgRecord(std::string_view bytes) {
-  // A declaration must start the document; editors and copies may add blanks before it.
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-  bytes.remove_prefix(std::min(bytes.size(), bytes.find_first_not_of(kXmlBlanks)));
+class SvgRecordReader::Search {
+ public:
+  Search() : owner_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+    if (!owner_) throw std::bad_alloc();
+    XML_SetParamEntityParsing(owner_.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+    search_.emplace(owner_.get());
+  }
 
-  const std::unique_ptr<XML_ParserStruct, ParserDeleter> owner(
-      XML_ParserCreateNS(nullptr, kNamespaceSeparator));
-  if (!owner) throw std::bad_alloc();
-  XML_Parser parser = owner.get();
-  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-  RecordSearch search(parser);
-
-  while (!bytes.empty()) {
-    const std::size_t size = std::min(bytes.size(), kPieceSize);
-    if (XML_Parse(parser, bytes.data(), static_cast<int>(size), XML_FALSE) != XML_STATUS_OK) {
-      return Refused(parser, search, false);
+  bool Read(std::string_view piece) {
+    if (refused_) return false;
+    if (!started_) {
+      // A declaration must start the document; editors and copies may add blanks before it.
+      if (at_first_byte_ && piece.starts_with(kByteOrderMark)) {
+        piece.remove_prefix(kByteOrderMark.size());
+      }
+      if (!piece.empty()) at_first_byte_ = false;
+      piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(kXmlBlanks)));
+      started_ = !piece.empty();
     }
-    bytes.remove_prefix(size);
+    while (!piece.empty()) {
+      const std::size_t size = std::min(piece.size(), kPieceSize);
+      if (XML_Parse(owner_.get(), piece.data(), static_cast<int>(size), XML_FALSE) !=
+          XML_STATUS_OK) {
+        refused_ = Refused(owner_.get(), *search_, false);
+        return false;
+      }
+      piece.remove_prefix(size);
+    }
+    return true;
   }
-  if (XML_Parse(parser, "", 0, XML_TRUE) != XML_STATUS_OK) return Refused(parser, search, true);
-  if (!search.found()) return {};
 
-  const std::string& text = search.text();
-  const std::size_t first = text.find_first_not_of(kXmlBlanks);
-  if (first == std::string::npos) return {SvgRecordSearch::Result::kFound, ""};
-  std::string record = text.substr(first, text.find_last_not_of(kXmlBlanks) + 1 - first);
-  // A record is ASCII; any other character came from a reference or an encoding.
-  if (std::any_of(record.begin(), record.end(), [](char c) { return (c & 0x80) != 0; })) {
-    return Malformed(kMalformedMetadataText);
+  SvgRecordSearch Finish() {
+    if (refused_) return *refused_;
+    if (XML_Parse(owner_.get(), "", 0, XML_TRUE) != XML_STATUS_OK) {
+      return Refused(owner_.get(), *search_, true);
+    }
+    if (!search_->found()) return {};
+
+    const std::string& text = search_->text();
+    const std::size_t first = text.find_first_not_of(kXmlBlanks);
+    if (first == std::string::npos) return {SvgRecordSearch::Result::kFound, ""};
+    std::string record = text.substr(first, text.find_last_not_of(kXmlBlanks) + 1 - first);
+    // A record is ASCII; any other character came from a reference or an encoding.
+    if (std::any_of(record.begin(), record.end(), [](char c) { return (c & 0x80) != 0; })) {
+      return Malformed(kMalformedMetadataText);
+    }
+    return {SvgRecordSearch::Result::kFound, std::move(record)};
   }
-  return {SvgRecordSearch::Result::kFound, std::move(record)};
+
+ private:
+  std::unique_ptr<XML_ParserStruct, ParserDeleter> owner_;
+  std::optional<RecordSearch> search_;
+  bool at_first_byte_ = true;
+  bool started_ = false;
+  std::optional<SvgRecordSearch> refused_;
+};
+
+SvgRecordReader::SvgRecordReader() : search_(std::make_unique<Search>()) {}
+
+SvgRecordReader::~SvgRecordReader() = default;
+
+bool SvgRecordReader::Read(std::string_view piece) {
+  return search_->Read(piece);
+}
+
+SvgRecordSearch SvgRecordReader::Finish() {
+  return search_->Finish();
+}
+
+SvgRecordSearch FindSvgRecord(std::string_view bytes) {
+  SvgRecordReader reader;
+  reader.Read(bytes);
+  return reader.Finish();
 }
 
 }  // namespace curvarium

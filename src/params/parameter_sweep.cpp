@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/rounding.h"
 #include "params/number_conversion.h"
+#include "params/quoted_input.h"
 
 namespace curvarium {
 
@@ -51,7 +52,7 @@ bool ReadsBackAs(std::string_view text, Extended value) {
 }  // namespace
 
 ParsedSweep ParseSweep(std::string_view text) {
-  const std::string quoted = "'" + std::string(text) + "'";
+  const std::string quoted = QuotedInput(text);
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) {
     return {std::nullopt, "bad sweep " + quoted + ": give NAME=FROM:TO"};
@@ -59,7 +60,7 @@ ParsedSweep ParseSweep(std::string_view text) {
   const std::string_view name = text.substr(0, equals);
   const std::optional<ParameterField> box = FindBoxField(name);
   if (!box) {
-    return {std::nullopt, "unknown sweep parameter '" + std::string(name) + "' in " + quoted +
+    return {std::nullopt, "unknown sweep parameter " + QuotedInput(name) + " in " + quoted +
                               ": give a, b, c, d, M or N"};
   }
   const std::string_view range = text.substr(equals + 1);

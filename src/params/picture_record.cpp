@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "params/picture_names.h"
+#include "params/quoted_input.h"
 
 namespace curvarium {
 
@@ -145,7 +146,7 @@ class RecordReader {
     next_ = kRecordTag.size();
     const std::string_view version = Word();
     if (version.empty() || version.find_first_not_of("0123456789") != std::string_view::npos) {
-      FailAt("version '" + std::string(version) + "'", kRecordTag.size());
+      FailAt("version " + QuotedInput(version), kRecordTag.size());
     }
     if (version != std::to_string(kRecordVersion)) {
       Fail("record version " + std::string(version) + " is not known (this program reads version " +
@@ -188,13 +189,13 @@ class RecordReader {
       const std::size_t equals = line_.find('=', next_);
       const std::size_t blank = line_.find(' ', next_);
       if (equals == std::string_view::npos || equals > blank) {
-        FailAt("expected key=value, found '" + std::string(Word()) + "'", start);
+        FailAt("expected key=value, found " + QuotedInput(Word()), start);
       }
       const std::string_view name = line_.substr(next_, equals - next_);
       std::size_t index = 0;
       while (index < kKeyCount && kKeyNames[index] != name) ++index;
-      if (index == kKeyCount) FailAt("unknown key '" + std::string(name) + "'", start);
-      if (seen[index]) FailAt("'" + std::string(name) + "' given twice", start);
+      if (index == kKeyCount) FailAt("unknown key " + QuotedInput(name), start);
+      if (seen[index]) FailAt(QuotedInput(name) + " given twice", start);
       seen[index] = true;
       next_ = equals + 1;
       ReadValue(static_cast<Key>(index), name, generation);
@@ -224,13 +225,13 @@ class RecordReader {
     switch (key) {
       case Key::kType: {
         const auto type = FindPictureType(value);
-        if (!type) FailAt("unknown picture type '" + std::string(value) + "'", start);
+        if (!type) FailAt("unknown picture type " + QuotedInput(value), start);
         generation.picture_type = *type;
         break;
       }
       case Key::kScheme: {
         const auto scheme = FindColourScheme(value);
-        if (!scheme) FailAt("unknown colour scheme '" + std::string(value) + "'", start);
+        if (!scheme) FailAt("unknown colour scheme " + QuotedInput(value), start);
         generation.color_scheme = *scheme;
         break;
       }
@@ -268,8 +269,8 @@ class RecordReader {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || text[0] == '+' || text[0] == '-' || error != std::errc() || stop != end) {
-      FailAt(std::string(name) + " needs a whole number from 0 to 4294967295, not '" +
-                 std::string(text) + "'",
+      FailAt(std::string(name) + " needs a whole number from 0 to 4294967295, not " +
+                 QuotedInput(text),
              at);
     }
     return value;
@@ -281,7 +282,7 @@ class RecordReader {
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || text[0] == '+' || error != std::errc() || stop != end ||
         value < kLeastPen || value > kGreatestPen) {
-      FailAt("bad pen coordinate '" + std::string(text) + "'", at);
+      FailAt("bad pen coordinate " + QuotedInput(text), at);
     }
     return value;
   }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "params/input_limits.h"
 #include "params/read_parameters.h"
 
 namespace curvarium {
@@ -37,14 +38,8 @@ struct PictureRecord {
   bool operator==(const PictureRecord&) const = default;
 };
 
-// Bounds of a record line. A longer line, more generations or more reseeds in one generation
-// are refused when read and cannot be written. A generation with the longest texts fits in a
-// line.
-inline constexpr std::size_t kMaxRecordLineLength = 4 << 20;
-inline constexpr std::size_t kMaxRecordGenerations = 10000;
-inline constexpr std::size_t kMaxReseedsPerGeneration = 16;
-// The most characters the window's edit boxes take.
-inline constexpr std::size_t kMaxBoxTextLength = 32767;
+// A record line longer than kMaxRecordLineLength, with more generations or more reseeds in one
+// generation than input_limits.h allows is refused when read and cannot be written.
 
 // The tag that starts every record, followed by the format's version.
 inline constexpr std::string_view kRecordTag = "curvarium-record/";

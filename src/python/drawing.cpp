@@ -8,6 +8,7 @@
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/picture_source.h"
+#include "params/quoted_input.h"
 #include "python/box_text.h"
 #include "python/errors.h"
 
@@ -141,7 +142,7 @@ py::object SweepFrames::Next() {
 SweepFrames SweepOf(const std::string& name, py::handle start, py::handle stop, int frames,
                     Request request) {
   if (!FindBoxField(name)) {
-    throw py::value_error("the swept box must be a, b, c, d, M or N, not '" + name + "'");
+    throw py::value_error("the swept box must be a, b, c, d, M or N, not " + QuotedInput(name));
   }
   if (frames < 1) throw py::value_error("frames must be 1 or more");
   const ParsedSweep parsed =

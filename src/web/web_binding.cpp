@@ -2,6 +2,7 @@
 #include "web/web_binding.h"
 
 #include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,6 +107,9 @@ int cv_open(const char* bytes, std::size_t size) {
   std::optional<FoundParameters> found;
   try {
     found = FindParameters({bytes, size});
+  } catch (const std::bad_alloc&) {
+    Session().message = "the file is too large for the memory available";
+    return static_cast<int>(GenerateOutcome::Result::kRecordError);
   } catch (const std::exception& error) {
     return ReportRecordError(error);
   }
