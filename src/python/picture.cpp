@@ -34,7 +34,9 @@ void Save(const Picture& picture, py::handle path) {
                           ": its name must end in .png, .svg, .bmp or .gif");
   }
   py::gil_scoped_release unlocked;
-  WriteOutputFile(name, picture.document().FileBytes(*format));
+  OutputFile file(name);
+  picture.document().WriteFile(*format, file);
+  file.Commit();
 }
 
 std::string Repr(const Picture& picture) {
