@@ -134,6 +134,17 @@ SvgRecordSearch Malformed(std::string text) {
 // input, that is the document stops before it is complete.
 SvgRecordSearch Refused(XML_Parser parser, const RecordSearch& search, bool at_end) {
   if (!search.refusal().empty()) return Malformed(search.refusal());
+  // The parser may find a fault only at the end when the document came in small pieces; the
+  // document ends too soon only when that is what the parser says.
+  switch (XML_GetErrorCode(parser)) {
+    case XML_ERROR_NO_ELEMENTS:
+    case XML_ERROR_UNCLOSED_TOKEN:
+    case XML_ERROR_PARTIAL_CHAR:
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+      break;
+    default:
+      at_end = false;
+  }
   if (search.inside_record()) {
     return Malformed(at_end ? "the SVG's record is not closed" : kMalformedMetadataText);
   }
