@@ -51,8 +51,9 @@ for entry in "${cases[@]}"; do
     peak=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$scratch/err")
     wall=$(awk -F'): ' '/Elapsed \(wall clock\)/ { print $2 }' "$scratch/err" |
       awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
-    message=$(grep -v '^\s' "$scratch/err" | grep -v '^Command ' | head -n 1 || true)
-    longest=$(grep -v '^\s' "$scratch/err" | awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }')
+    message=$({ grep -v '^\s' "$scratch/err" || true; } | { grep -v '^Command ' || true; } | head -n 1)
+    longest=$({ grep -v '^\s' "$scratch/err" || true; } |
+      awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }')
     printf '%-18s %-8s %10s %9s %6s  %s\n' "$name" "$((index + 1))" "$peak" "$wall" "$status" \
       "${message:0:100}"
     if ((index == 0)); then
