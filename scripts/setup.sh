@@ -16,7 +16,7 @@ packages=(
   python3-nbclient python3-nbformat python3-ipykernel python3-distributed
   # The ARM64 cross build (preset aarch64): compiler, emulator and arm64 libraries (multiarch).
   g++-aarch64-linux-gnu qemu-user-static
-  libpng-dev:arm64 libgif-dev:arm64 libexpat1-dev:arm64 zlib1g-dev:arm64
+  libstdc++6:arm64 libpng-dev:arm64 libgif-dev:arm64 libexpat1-dev:arm64 zlib1g-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64
 )
 

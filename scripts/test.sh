@@ -5,7 +5,9 @@
 # files, manual pages and completion), the Debian package built from the release preset and
 # checked unpacked, the library and its unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and bounded fuzzing runs of the parameter reading and of the
-# reading of records and the picture files that carry them.
+# reading of records and the picture files that carry them; then the cross builds: the whole
+# non-window suite with the software arithmetic on x86-64, and the ARM64 build's library,
+# renderer, core tests and picture table under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,4 +30,13 @@ step "sanitizer configure" cmake --preset sanitizer
 step "sanitizer build" cmake --build --preset sanitizer
 step "sanitizer tests" ctest --preset sanitizer
 step "fuzzing" bash fuzz/run_fuzzer.sh
+step "software configure" cmake --preset software
+step "software build" cmake --build --preset software
+step "software tests" ctest --preset software
+# The differential test's seed and counts, which ctest shows only for a failure.
+grep -A 16 '^seed .*CURVARIUM_DIFFERENTIAL_SEED' build/software/Testing/Temporary/LastTest.log
+# The ARM64 build runs only the core's runner besides the picture table (see the preset).
+step "aarch64 configure" cmake --preset aarch64
+step "aarch64 build" cmake --build --preset aarch64
+step "aarch64 tests" ctest --preset aarch64
 echo "== all passed in $((SECONDS - started)) s"

@@ -23,17 +23,16 @@
 #include "core/real6.h"
 #include "drawing/indicator.h"
 #include "generators/driver.h"
+#include "params/parameter_sweep.h"
 #include "params/read_parameters.h"
 #include "reference_picture.h"
 
 namespace curvarium {
 namespace {
 
-// The exact decimal of a value: 21 significant digits bring every Extended back unchanged.
+// A text the parameter reading stores as exactly the value, with either arithmetic.
 std::string Text(Extended value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.21Lg", value);
-  return text;
+  return ExactRealText(Real6(value));
 }
 
 const std::string kLargest = Text(Real6::Largest());

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The software 80-bit arithmetic against the x87 unit, end to end: every recommended set drawn
+# by the renderer of a hardware build and of a software build, and for each picture type the
+# set that takes the hardware build longest, with both times and their ratio side by side.
+#
+# Times are the median processor time (user + system) of the whole command over the runs, since
+# it hardly depends on what else the machine is running; the wall time's median is shown beside.
+#
+# Usage: scripts/bench_arithmetic.sh [hardware build, default build/default]
+#                                    [software build, default build/software] [runs, default 5]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+hardware=${1:-build/default}/bin/curvarium-render
+software=${2:-build/software}/bin/curvarium-render
+runs=${3:-5}
+rows=38
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# "cpu wall": the medians in milliseconds over `runs` runs of a renderer drawing row `row`.
+median_ms() {
+  local render="$1" row="$2"
+  local cpus=() walls=() wall user system
+  TIMEFORMAT='%R %U %S'
+  for ((i = 0; i < runs; i++)); do
+    { time "$render" --row "$row" --seed 1 -o "$scratch/picture.bmp" >/dev/null; } 2>"$scratch/time"
+    read -r wall user system <"$scratch/time"
+    cpus+=("$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')")
+    walls+=("$wall")
+  done
+  local median='{ t[NR] = $1 } END { printf "%.0f", 1000 * t[int((NR + 1) / 2)] }'
+  echo "$(printf '%s\n' "${cpus[@]}" | sort -g | awk "$median")" \
+    "$(printf '%s\n' "${walls[@]}" | sort -g | awk "$median")"
+}
+
+for ((row = 1; row <= rows; row++)); do
+  type=$("$hardware" --row "$row" --print-record | sed 's/.* type=\([a-z]*\) .*/\1/')
+  read -r hardware_cpu hardware_wall <<<"$(median_ms "$hardware" "$row")"
+  read -r software_cpu software_wall <<<"$(median_ms "$software" "$row")"
+  echo "$type $row $hardware_cpu $hardware_wall $software_cpu $software_wall"
+done >"$scratch/rows"
+
+printf '%-14s %4s %14s %14s %7s\n' type row "hardware ms" "software ms" ratio
+# The heaviest set of each type, in the order the types first come up.
+awk '!($1 in heaviest) { order[++types] = $1 }
+     !($1 in heaviest) || $3 > heaviest[$1] { heaviest[$1] = $3; line[$1] = $0 }
+     END { for (i = 1; i <= types; i++) print line[order[i]] }' "$scratch/rows" |
+  while read -r type row hardware_cpu hardware_wall software_cpu software_wall; do
+    printf '%-14s %4d %6d (%5d) %6d (%5d) %7s\n' "$type" "$row" "$hardware_cpu" "$hardware_wall" \
+      "$software_cpu" "$software_wall" \
+      "$(awk -v s="$software_cpu" -v h="$hardware_cpu" 'BEGIN { printf "%.2f", s / (h > 0 ? h : 1) }')"
+  done
+echo "(processor time, wall time in brackets; median of $runs runs)"
