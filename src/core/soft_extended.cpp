@@ -221,7 +221,7 @@ std::optional<std::int32_t> ToInt32(SoftExtended x, bool truncate) {
 
 }  // namespace soft_extended
 
-SoftExtended SoftExtended::FromDouble(double value) {
+SoftExtended SoftExtended::FromUnusualDouble(double value) {
   return soft_extended::DoubleFormat::Widen(std::bit_cast<std::uint64_t>(value));
 }
 

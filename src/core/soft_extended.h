@@ -39,7 +39,17 @@ class SoftExtended {
   }
 
   // Exact widening; a signalling NaN comes back quiet.
-  static SoftExtended FromDouble(double value);
+  static SoftExtended FromDouble(double value) {
+    // Normal numbers, which are nearly all that the pictures convert, take the short way: the
+    // exponent rebiased and the fraction below the stored integer bit.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t field = (bits >> 52) & 0x7FF;
+    if (field - 1 < 0x7FE) {
+      return FromBits(static_cast<std::uint16_t>((bits >> 48 & kSignBit) | (field + kBias - 1023)),
+                      std::uint64_t{1} << 63 | bits << 11);
+    }
+    return FromUnusualDouble(value);
+  }
   static SoftExtended FromFloat(float value);
   // Rounded to nearest even, with overflow to infinity and gradual underflow.
   double ToDouble() const;
@@ -54,6 +64,9 @@ class SoftExtended {
   static constexpr int kBias = 16383;
 
  private:
+  // Zeros, denormals, infinities and NaNs.
+  static SoftExtended FromUnusualDouble(double value);
+
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;
 };
