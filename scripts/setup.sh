@@ -18,6 +18,8 @@ packages=(
   g++-aarch64-linux-gnu qemu-user-static
   libstdc++6:arm64 libpng-dev:arm64 libgif-dev:arm64 libexpat1-dev:arm64 zlib1g-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64
+  # The WebAssembly build (preset wasm): compiler, Node.js to run it, GoogleTest's sources.
+  emscripten nodejs googletest
 )
 
 missing=()
@@ -27,10 +29,25 @@ for package in "${packages[@]}"; do
   fi
 done
 
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+
+# The WebAssembly build compiles Debian's own sources of the picture-file libraries
+# (scripts/wasm_deps.sh), fetched with apt-get source.
+source_list=/etc/apt/sources.list.d/curvarium-deb-src.sources
+if [ ! -f "$source_list" ]; then
+  $sudo tee "$source_list" >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $sudo apt-get update
+fi
+
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     $sudo dpkg --add-architecture arm64
   fi

@@ -7,7 +7,8 @@
 # UndefinedBehaviorSanitizer, and bounded fuzzing runs of the parameter reading and of the
 # reading of records and the picture files that carry them; then the cross builds: the whole
 # non-window suite with the software arithmetic on x86-64, and the ARM64 build's library,
-# renderer, core tests and picture table under qemu.
+# renderer, core tests and picture table under qemu, and the WebAssembly build's renderer, core
+# and params tests and picture table under Node.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,4 +40,8 @@ grep -A 16 '^seed .*CURVARIUM_DIFFERENTIAL_SEED' build/software/Testing/Temporar
 step "aarch64 configure" cmake --preset aarch64
 step "aarch64 build" cmake --build --preset aarch64
 step "aarch64 tests" ctest --preset aarch64
+step "wasm libraries" bash scripts/wasm_deps.sh
+step "wasm configure" cmake --preset wasm
+step "wasm build" cmake --build --preset wasm
+step "wasm tests" ctest --preset wasm
 echo "== all passed in $((SECONDS - started)) s"

@@ -319,13 +319,13 @@ class Modes {
 
  private:
   bool Given(std::string_view name) const {
-    return std::ranges::any_of(reading_.given,
-                               [name](const Option* option) { return option->name == name; });
+    return std::any_of(reading_.given.begin(), reading_.given.end(),
+                       [name](const Option* option) { return option->name == name; });
   }
 
   bool GivenPictureOption() const {
-    return std::ranges::any_of(
-        reading_.given, [](const Option* option) { return option->group == Group::kPicture; });
+    return std::any_of(reading_.given.begin(), reading_.given.end(),
+                       [](const Option* option) { return option->group == Group::kPicture; });
   }
 
   CommandLine Batch() {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,15 +25,16 @@ inline unsigned WorkerCount(unsigned asked) {
 // further is started and the call returns once the items under way are done. An exception from
 // produce reaches the caller when its item's turn comes; one from consume right away (after the
 // workers stopped). With one worker everything runs on the calling thread, item by item.
+// Where no thread can be started at all (a build without threads), everything runs that way too.
 template <typename Result, typename Produce, typename Consume>
 void RunInOrder(int count, unsigned workers, int window, Produce produce, Consume consume) {
-  if (workers <= 1) {
+  const auto run_here = [&] {
     for (int i = 0; i < count; ++i) {
       Result result = produce(i);
       if (!consume(i, result)) return;
     }
-    return;
-  }
+  };
+  if (workers <= 1) return run_here();
 
   struct Slot {
     std::optional<Result> result;
@@ -74,7 +76,14 @@ void RunInOrder(int count, unsigned workers, int window, Produce produce, Consum
 
   std::vector<std::thread> threads;
   threads.reserve(workers);
-  for (unsigned t = 0; t < workers; ++t) threads.emplace_back(work);
+  for (unsigned t = 0; t < workers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
+  if (threads.empty()) return run_here();
   const auto stop = [&] {
     {
       std::lock_guard guard(mutex);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "core/portable_std.h"
 #include "files/temporary_files.h"
 
 namespace curvarium {
@@ -73,8 +74,7 @@ int AtomicFile::Finish() {
 int AtomicFile::Place(const fs::path& target, Existing existing) {
   if (existing == Existing::kReplace) {
     if (::rename(path_.c_str(), target.c_str()) != 0) return errno;
-  } else if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) !=
-             0) {
+  } else if (RenameNoReplace(path_.c_str(), target.c_str()) != 0) {
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // The file system has no exclusive rename: a hard link fails on an existing name too.
     if (::link(path_.c_str(), target.c_str()) != 0) return errno;

@@ -28,7 +28,7 @@ void ForEachRowInParallel(int count, const std::function<void(int)>& row, unsign
     }
   };
 
-  std::vector<std::jthread> threads;
+  std::vector<std::thread> threads;
   threads.reserve(workers - 1);
   for (unsigned t = 1; t < workers; ++t) {
     try {
@@ -38,7 +38,7 @@ void ForEachRowInParallel(int count, const std::function<void(int)>& row, unsign
     }
   }
   work();
-  threads.clear();  // joins
+  for (std::thread& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/errors.h"
+#include "core/portable_std.h"
 #include "core/rounding.h"
 #include "params/number_conversion.h"
 #include "params/quoted_input.h"
@@ -107,7 +108,7 @@ std::string ExactRealText(Real6 value) {
     return std::string(buffer, static_cast<std::size_t>(end - buffer));
   };
   for (int digits = 1; digits <= kMostSignificantDigits; ++digits) {
-    const std::string scientific = written(std::to_chars(buffer, buffer + sizeof buffer, exact,
+    const std::string scientific = written(DoubleToChars(buffer, buffer + sizeof buffer, exact,
                                                          std::chars_format::scientific, digits - 1)
                                                .ptr);
     if (digits < kMostSignificantDigits && !ReadsBackAs(scientific, target)) continue;
@@ -115,7 +116,7 @@ std::string ExactRealText(Real6 value) {
     const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
     if (exponent < kLowestPlainExponent || exponent > kHighestPlainExponent) return scientific;
     const std::string plain =
-        written(std::to_chars(buffer, buffer + sizeof buffer, exact, std::chars_format::fixed,
+        written(DoubleToChars(buffer, buffer + sizeof buffer, exact, std::chars_format::fixed,
                               std::max(0, digits - 1 - exponent))
                     .ptr);
     return ReadsBackAs(plain, target) ? plain : scientific;

@@ -83,7 +83,7 @@ TEST(Real6Test, LargestSurvivesAndAnythingAboveOverflows) {
 }
 
 TEST(Real6Test, NotANumberIsAnInvalidOperation) {
-  EXPECT_THROW(Real6(std::numeric_limits<Extended>::quiet_NaN()), RunError);
+  EXPECT_THROW(Real6{std::numeric_limits<Extended>::quiet_NaN()}, RunError);
 }
 
 // The store narrows through double and looks at the 80-bit value only where that narrowing may
