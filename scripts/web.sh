@@ -13,6 +13,7 @@ fi
 
 # Emscripten's optimizer runs under Debian's Node.js modules.
 export NODE_PATH=/usr/share/nodejs
+bash scripts/wasm_deps.sh
 cmake --preset wasm >/dev/null
 cmake --build --preset wasm --target curvarium-web
 

@@ -2,6 +2,7 @@
 // The page: the window's controls over the library in a worker, the address as the pile, and
 // files both ways.
 import { Engine } from './engine.js';
+import { latin1Bytes } from './latin1.js';
 import { fragmentOf, readFragment } from './link.js';
 
 const kTypes = ['Hopalong', 'CircleSquare', 'Mandelbrot', 'Graphtals', 'Epicycloid',
@@ -266,7 +267,7 @@ function listen() {
     delete document.body.dataset.drop;
     const [file] = event.dataTransfer.files;
     if (file) run(async () => openBytes(await file.arrayBuffer()));
-    else run(() => openBytes(new TextEncoder().encode(event.dataTransfer.getData('text')).buffer));
+    else run(() => openBytes(latin1Bytes(event.dataTransfer.getData('text')).buffer));
   });
   // A record pasted outside the boxes fills the page; in a box, paste stays the box's.
   document.addEventListener('paste', (event) => {
@@ -274,7 +275,7 @@ function listen() {
     event.preventDefault();
     const [file] = event.clipboardData.files;
     if (file) run(async () => openBytes(await file.arrayBuffer()));
-    else run(() => openBytes(new TextEncoder().encode(event.clipboardData.getData('text')).buffer));
+    else run(() => openBytes(latin1Bytes(event.clipboardData.getData('text')).buffer));
   });
   window.addEventListener('popstate', () => run(openAddress));
 }

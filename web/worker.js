@@ -3,6 +3,7 @@
 // requests in order, one at a time. While a drawing takes longer than a third of a second it
 // sends the area as it grows.
 import CurvariumModule from './curvarium-web.js';
+import { latin1Bytes, latin1Text } from './latin1.js';
 
 const kProgressAfterMs = 333;
 const kProgressEveryMs = 100;
@@ -24,12 +25,11 @@ function onDrawingProgress() {
   postMessage({ progress: true, pixels }, [pixels]);
 }
 
-// Calls `body` with the texts copied into the module's memory as zero-ended UTF-8, and frees
+// Calls `body` with the texts (or bytes) copied into the module's memory, zero-ended, and frees
 // them afterwards.
 function withTexts(texts, body) {
-  const encoder = new TextEncoder();
   const pointers = texts.map((text) => {
-    const bytes = typeof text === 'string' ? encoder.encode(text) : new Uint8Array(text);
+    const bytes = typeof text === 'string' ? latin1Bytes(text) : new Uint8Array(text);
     const pointer = engine._malloc(bytes.length + 1);
     engine.HEAPU8.set(bytes, pointer);
     engine.HEAPU8[pointer + bytes.length] = 0;
@@ -42,6 +42,14 @@ function withTexts(texts, body) {
   }
 }
 
+// A text the library wrote, zero-ended, in Latin-1.
+function textOf(pointer) {
+  if (!pointer) return null;
+  const end = engine.HEAPU8.indexOf(0, pointer);
+  return latin1Text(engine.HEAPU8.subarray(pointer, end));
+}
+
+// Messages are UTF-8, as the window shows them.
 function text(pointer) {
   return pointer ? engine.UTF8ToString(pointer) : null;
 }
@@ -51,8 +59,8 @@ function drawn(result) {
   return {
     result,
     message: text(engine._cv_message()),
-    record: text(engine._cv_record()),
-    shown: text(engine._cv_shown()),
+    record: textOf(engine._cv_record()),
+    shown: textOf(engine._cv_shown()),
     pixels: area(),
   };
 }
@@ -93,17 +101,17 @@ const requests = {
     return { bytes };
   },
   pick({ type }) {
-    return { picked: text(engine._cv_pick_recommended(type)) };
+    return { picked: textOf(engine._cv_pick_recommended(type)) };
   },
   row({ row }) {
-    return { picked: text(engine._cv_recommended_row(row)) };
+    return { picked: textOf(engine._cv_recommended_row(row)) };
   },
   panel({ type }) {
     return { panel: text(engine._cv_panel(type)) };
   },
   nudge({ value, units, type, field }) {
     return withTexts([value], ([box]) => ({
-      nudged: text(engine._cv_nudge(box.pointer, units, type, field)),
+      nudged: textOf(engine._cv_nudge(box.pointer, units, type, field)),
     }));
   },
 };
