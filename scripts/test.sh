@@ -8,7 +8,7 @@
 # reading of records and the picture files that carry them; then the cross builds: the whole
 # non-window suite with the software arithmetic on x86-64, and the ARM64 build's library,
 # renderer, core tests and picture table under qemu, and the WebAssembly build's renderer, core
-# and params tests and picture table under Node.js.
+# and params tests and picture table under Node.js with the web page on it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,4 +44,5 @@ step "wasm libraries" bash scripts/wasm_deps.sh
 step "wasm configure" cmake --preset wasm
 step "wasm build" cmake --build --preset wasm
 step "wasm tests" ctest --preset wasm
+step "web tests" bash scripts/test_web.sh
 echo "== all passed in $((SECONDS - started)) s"
