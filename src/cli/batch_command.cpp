@@ -26,6 +26,7 @@
 #include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
+#include "params/input_limits.h"
 
 namespace curvarium {
 
@@ -36,8 +37,6 @@ namespace fs = std::filesystem;
 // Pictures finished ahead of the one being written, per worker.
 constexpr int kPicturesAheadPerWorker = 2;
 
-// The longest line read: the longest record and its carriage return.
-constexpr std::size_t kMaxBatchLineLength = kMaxRecordLineLength + 1;
 // The lines read ahead of the drawing: enough to keep the workers busy, few enough to stay
 // small.
 constexpr std::size_t kLinesPerGroup = 1024;

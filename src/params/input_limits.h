@@ -15,6 +15,8 @@ namespace curvarium {
 inline constexpr std::size_t kMaxRecordLineLength = 4 << 20;
 inline constexpr std::size_t kMaxRecordGenerations = 10000;
 inline constexpr std::size_t kMaxReseedsPerGeneration = 16;
+// The longest line a batch reads: the longest record and its carriage return.
+inline constexpr std::size_t kMaxBatchLineLength = kMaxRecordLineLength + 1;
 // The most characters the window's edit boxes take.
 inline constexpr std::size_t kMaxBoxTextLength = 32767;
 
