@@ -31,26 +31,15 @@ def draw_all(rounds: int) -> None:
             curvarium.draw(**arguments)
 
 
-def heavy_seconds(threads: int, rounds: int) -> float:
-    """Wall time for `threads` threads each drawing the heavy pictures `rounds` times."""
-    workers = [threading.Thread(target=draw_all, args=(rounds,)) for _ in range(threads)]
+def heavy_seconds(start_worker, workers: int, rounds: int) -> float:
+    """Wall time for `workers` workers each drawing the heavy pictures `rounds` times, each
+    made by `start_worker` (a thread, or a process: what the machine allows two drawings at
+    once with no interpreter shared between them)."""
+    running = [start_worker(target=draw_all, args=(rounds,)) for _ in range(workers)]
     start = time.perf_counter()
-    for worker in workers:
+    for worker in running:
         worker.start()
-    for worker in workers:
-        worker.join()
-    return time.perf_counter() - start
-
-
-def heavy_seconds_in_processes(processes: int, rounds: int) -> float:
-    """The same work in `processes` processes: what the machine allows two drawings at once,
-    with no interpreter shared between them."""
-    context = multiprocessing.get_context("fork")
-    workers = [context.Process(target=draw_all, args=(rounds,)) for _ in range(processes)]
-    start = time.perf_counter()
-    for worker in workers:
-        worker.start()
-    for worker in workers:
+    for worker in running:
         worker.join()
     return time.perf_counter() - start
 
@@ -64,9 +53,9 @@ def main() -> None:
     one, two, apart = [], [], []
     for _ in range(5):
         # The same work every way: 2 x rounds passes over the heavy pictures.
-        one.append(heavy_seconds(1, 2 * rounds))
-        two.append(heavy_seconds(2, rounds))
-        apart.append(heavy_seconds_in_processes(2, rounds))
+        one.append(heavy_seconds(threading.Thread, 1, 2 * rounds))
+        two.append(heavy_seconds(threading.Thread, 2, rounds))
+        apart.append(heavy_seconds(multiprocessing.get_context("fork").Process, 2, rounds))
     print(f"heavy pictures, {2 * rounds} x {len(HEAVY)} pictures (medians of 5): one thread "
           f"{statistics.median(one):.2f} s, two threads {statistics.median(two):.2f} s, "
           f"two processes {statistics.median(apart):.2f} s")
