@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "core/differential_seed.h"
 #include "core/hard_extended.h"
 #include "core/soft_extended.h"
 
@@ -30,16 +31,6 @@ struct Operand {
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::int64_t kRandomOperations = 10'000'000;
 constexpr std::int64_t kRandomDecimals = 200'000;
-
-std::uint64_t RunSeed() {
-  static const std::uint64_t seed = [] {
-    if (const char* given = std::getenv("CURVARIUM_DIFFERENTIAL_SEED")) {
-      return std::uint64_t{std::strtoull(given, nullptr, 10)};
-    }
-    return std::uint64_t{std::random_device{}()} << 32 | std::random_device{}();
-  }();
-  return seed;
-}
 
 // SplitMix64: fast enough that the operations, not the operands, take the time.
 class Bits {
@@ -155,7 +146,7 @@ class Tally {
   ~Tally() {
     std::printf("%-22s %10" PRId64 " operations, %" PRId64 " mismatches\n", name_.c_str(), count_,
                 mismatches_);
-    EXPECT_EQ(mismatches_, 0) << name_ << " (seed " << RunSeed() << ")";
+    EXPECT_EQ(mismatches_, 0) << name_ << " (seed " << DifferentialSeed() << ")";
   }
 
   void Check(bool same, const std::function<std::string()>& describe) {
@@ -330,7 +321,7 @@ Operand RandomUnaryOperand(Bits& bits) {
 }
 
 TEST(ExtendedDifferentialTest, RandomOperandsGiveTheX87Results) {
-  const std::uint64_t seed = RunSeed();
+  const std::uint64_t seed = DifferentialSeed();
   std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
               seed);
   RecordProperty("seed", std::to_string(seed));

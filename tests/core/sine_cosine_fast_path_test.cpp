@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "core/differential_seed.h"
 #include "core/fixed_point.h"
 #include "core/sine_cosine.h"
 
@@ -28,16 +29,6 @@ constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::int64_t kRandomArguments = 10'000'000;
 // The 66-bit pi / 2 in units of 2^-65.
 constexpr UInt128 kHalfPi = (UInt128{0x3} << 64) | 0x243F6A8885A308D3;
-
-std::uint64_t RunSeed() {
-  static const std::uint64_t seed = [] {
-    if (const char* given = std::getenv("CURVARIUM_DIFFERENTIAL_SEED")) {
-      return std::uint64_t{std::strtoull(given, nullptr, 10)};
-    }
-    return std::uint64_t{std::random_device{}()} << 32 | std::random_device{}();
-  }();
-  return seed;
-}
 
 // Counts what the fast path left to the slower evaluations and every result that differs from
 // the 256-bit one.
@@ -61,7 +52,7 @@ class Comparison {
     if (!same && ++mismatches_ <= 10) {
       ADD_FAILURE() << "sine or cosine of " << x.negative << " " << x.exponent << " " << std::hex
                     << x.significand << std::dec << " differs from the 256-bit result (seed "
-                    << RunSeed() << ")";
+                    << DifferentialSeed() << ")";
     }
   }
 
@@ -110,7 +101,7 @@ ExtendedBits RandomArgument(std::mt19937_64& random) {
 }
 
 TEST(SineCosineFastPathTest, RandomArgumentsGiveThe256BitResults) {
-  const std::uint64_t seed = RunSeed();
+  const std::uint64_t seed = DifferentialSeed();
   std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
               seed);
   RecordProperty("seed", std::to_string(seed));
@@ -130,7 +121,7 @@ TEST(SineCosineFastPathTest, RandomArgumentsGiveThe256BitResults) {
 // remainder folds to the next multiple, the multiples of pi / 2 themselves, and the ends of
 // its exponent range; each small and past large multiples of pi / 2.
 TEST(SineCosineFastPathTest, EdgesOfTheReductionAndTheTableGiveThe256BitResults) {
-  std::mt19937_64 random(RunSeed());
+  std::mt19937_64 random(DifferentialSeed());
   Comparison comparison;
   const auto check_around = [&](ExtendedBits x) {
     for (int units = -3; units <= 3; ++units) {
