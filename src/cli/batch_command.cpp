@@ -22,6 +22,7 @@
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
+#include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
@@ -94,7 +95,8 @@ LineResult Ended(LineResult::Kind kind, std::string message) {
 
 class LineDrawer {
  public:
-  LineDrawer(PictureFormat format, std::uint32_t seed) : format_(format), seed_(seed) {}
+  LineDrawer(PictureFormat format, std::uint32_t seed, const ViewOptions& view)
+      : format_(format), seed_(seed), view_(view) {}
 
   LineResult Draw(const BatchLine& batch_line) const {
     if (batch_line.too_long) {
@@ -111,20 +113,29 @@ class LineDrawer {
       return Ended(LineResult::Kind::kNotPicture, error.what());
     }
     if (const auto* record = std::get_if<PictureRecord>(&source)) {
-      return DrawSteps(ReplaySteps(*record));
+      return DrawSteps(ReplaySteps(*record), source);
     }
     const LoggedExample& example = std::get<LoggedExample>(source);
-    LineResult result =
-        DrawSteps({GenerateStep({example.picture_type, example.color_scheme, example.texts})});
+    LineResult result = DrawSteps(
+        {GenerateStep({example.picture_type, example.color_scheme, example.texts})}, source);
     result.from_log = true;
     return result;
   }
 
  private:
   // Draws the steps one after another on a fresh program, up to the first that fails.
-  LineResult DrawSteps(const std::vector<DrawStep>& steps) const {
+  LineResult DrawSteps(const std::vector<DrawStep>& steps, const PictureSource& source) const {
     const auto document =
         std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+    try {
+      document->SetView(ViewToDraw(view_, &source));
+    } catch (const ViewError& error) {
+      return Ended(LineResult::Kind::kNotPicture, error.what());
+    }
+    if (document->View() && format_ == PictureFormat::kSvg) {
+      return Ended(LineResult::Kind::kNotPicture,
+                   "a view is written as PNG, BMP or GIF, not as SVG");
+    }
     const PileOutcome pile = document->Draw(steps, PileStop::kAtAnyError);
     const GenerateOutcome& outcome = pile.Final();
     LineResult result = Ended(LineResult::Kind::kDrawn, "");
@@ -148,6 +159,7 @@ class LineDrawer {
 
   PictureFormat format_;
   std::uint32_t seed_;
+  ViewOptions view_;
 };
 
 // The batch file, or standard input for "-", open for reading; -1 with errno set on failure.
@@ -209,7 +221,8 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   fs::create_directories(folder, error);
 
   // Without --seed the clock is read once, so every line draws with the same seed.
-  const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()));
+  const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()),
+                          command.view);
   const unsigned workers = WorkerCount(command.workers);
   ProgressLine progress(err, reporting.progress, "line",
                         reporting.progress ? CountLinesAhead(fd) : 0);

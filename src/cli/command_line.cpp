@@ -231,6 +231,54 @@ void ReadQuiet(Reading& reading, const std::string&) {
   reading.command.quiet = true;
 }
 
+// A whole number of pixels or times, bounded so that no product of them overflows.
+int CountOf(const std::string& value, const std::string& what, int most) {
+  const std::optional<int> count = ParseDecimal<int>(value);
+  if (!count || *count < 1 || *count > most) {
+    Refuse("bad " + what + " '" + value + "': give 1 to " + std::to_string(most));
+  }
+  return *count;
+}
+
+void ReadView(Reading& reading, const std::string& value) {
+  ViewTexts rectangle;
+  if (!SplitRectangle(value, rectangle)) {
+    Refuse("bad view '" + value + "': give X0:Y0:X1:Y1 in area units (the default 0:0:401:401)");
+  }
+  reading.command.view.rectangle = rectangle;
+  reading.command.view.zoom.reset();
+}
+
+void ReadZoom(Reading& reading, const std::string& value) {
+  ViewTexts parts;
+  if (!SplitRectangle(value + ":", parts) || !parts.y1.empty()) {
+    Refuse("bad zoom '" + value + "': give CX:CY:F, a centre in area units and a factor");
+  }
+  reading.command.view.zoom = ZoomTexts{parts.x0, parts.y0, parts.x1};
+  reading.command.view.rectangle.reset();
+}
+
+void ReadSize(Reading& reading, const std::string& value) {
+  const std::size_t cross = value.find('x');
+  ViewOptions& view = reading.command.view;
+  view.width = CountOf(value.substr(0, cross), "width", kLargestViewSide);
+  view.height.reset();
+  if (cross != std::string::npos)
+    view.height = CountOf(value.substr(cross + 1), "height", kLargestViewSide);
+  view.scale.reset();
+}
+
+void ReadScale(Reading& reading, const std::string& value) {
+  ViewOptions& view = reading.command.view;
+  view.scale = CountOf(value, "scale", kLargestViewSide / kAreaUnits);
+  view.width.reset();
+  view.height.reset();
+}
+
+void ReadDpi(Reading& reading, const std::string& value) {
+  reading.command.view.dpi = CountOf(value, "resolution", 100000);
+}
+
 constexpr Option kOptions[] = {
     {"--type", Takes::kValue, Group::kPicture, ReadType},
     {"--scheme", Takes::kValue, Group::kPicture, ReadScheme},
@@ -258,6 +306,11 @@ constexpr Option kOptions[] = {
     {"--format", Takes::kValue, Group::kCommand, ReadFormat},
     {"-j", Takes::kJoinedValue, Group::kCommand, ReadWorkers},
     {"--quiet", Takes::kNothing, Group::kCommand, ReadQuiet},
+    {"--view", Takes::kValue, Group::kCommand, ReadView},
+    {"--zoom", Takes::kValue, Group::kCommand, ReadZoom},
+    {"--size", Takes::kValue, Group::kCommand, ReadSize},
+    {"--scale", Takes::kValue, Group::kCommand, ReadScale},
+    {"--dpi", Takes::kValue, Group::kCommand, ReadDpi},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -306,6 +359,7 @@ class Modes {
                                  : "--sweep"));
     }
     if (Given("--format") && !Given("--batch")) Refuse("--format is for --batch");
+    CheckView();
     if (Given("--batch")) return Batch();
     if (sweep != Given("--frames")) {
       Refuse(sweep ? "give --frames K with --sweep" : "--frames needs --sweep");
@@ -378,7 +432,12 @@ class Modes {
     const FrameNamePattern& pattern = *parsed.pattern;
     const std::string first = pattern.Name(1);
     command.action = CommandLine::Action::kSweep;
-    if (!pattern.numbered() && IsAnimationName(first)) return command;
+    if (!pattern.numbered() && IsAnimationName(first)) {
+      if (command.view.Given()) {
+        Refuse("a view is not drawn as an animation: give a %d pattern such as f%04d.png");
+      }
+      return command;
+    }
     if (Given("--delay")) Refuse("--delay is for an animated .gif");
     if (!FormatOfFileName(first)) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
@@ -389,6 +448,27 @@ class Modes {
              QuotedInput(first) + ": give a %d pattern such as f%04d.png, a .gif or --pile");
     }
     return command;
+  }
+
+  bool GivenView() const {
+    return Given("--view") || Given("--zoom") || Given("--size") || Given("--scale") ||
+           Given("--dpi");
+  }
+
+  // What the options say of the view, as far as they say it without a --from source.
+  void CheckView() const {
+    const CommandLine& command = reading_.command;
+    if (!GivenView()) return;
+    if (Given("--gallery")) Refuse("--gallery takes no view options");
+    if (command.from.empty() || command.view.rectangle || command.view.zoom) {
+      const ResolvedView resolved = ResolveView(command.view, std::nullopt);
+      if (!resolved.view && !resolved.error.empty()) Refuse(resolved.error);
+    }
+    const std::string& output = command.output;
+    if ((command.view.Given() && FormatOfFileName(output) == PictureFormat::kSvg) ||
+        (Given("--batch") && command.view.Given() && command.batch_format == PictureFormat::kSvg)) {
+      Refuse("a view is written as PNG, BMP or GIF, not as SVG");
+    }
   }
 
   void RequirePicture() const {
@@ -528,6 +608,20 @@ std::string UsageText() {
          "  -j N          pictures drawn at once (default: one per processor); the files are the\n"
          "                same for every N\n"
          "  --quiet       no progress line (shown only when standard error is a terminal)\n"
+         "  --view X0:Y0:X1:Y1\n"
+         "                draw the rectangle X0..X1 across and Y0..Y1 down of the area's own\n"
+         "                units (0:0:401:401 is the whole area), texts read exactly; after\n"
+         "                --from it replaces the source's view\n"
+         "  --zoom CX:CY:F\n"
+         "                the area magnified F times about the point (CX, CY)\n"
+         "  --size W[xH]  the picture's size in pixels, up to " +
+         std::to_string(kLargestViewSide) +
+         " each way (H keeps the\n"
+         "                view's shape when not given)\n"
+         "  --scale K     K times 401 pixels wide (1 to " +
+         std::to_string(kLargestViewSide / kAreaUnits) +
+         "): the same rectangle, finer\n"
+         "  --dpi N       the print resolution a PNG larger than the area records\n"
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage, a file error or a --from source that\n"
          "cannot be read (nothing written); 2 parameters rejected (the warning on standard\n"

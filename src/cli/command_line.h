@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/view_options.h"
 #include "document/picture_overrides.h"
 #include "drawing/colour_schemes.h"
 #include "files/picture_format.h"
@@ -67,6 +68,8 @@ struct CommandLine {
   unsigned workers = 0;
   // No progress line.
   bool quiet = false;
+  // The view every picture is drawn through (--view, --zoom, --size, --scale, --dpi).
+  ViewOptions view;
 };
 
 struct ParsedCommandLine {

@@ -12,6 +12,7 @@
 #include "cli/picture_plan.h"
 #include "cli/render.h"
 #include "cli/sweep_command.h"
+#include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
@@ -41,6 +42,7 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
   std::optional<PictureFormat> format;
   if (!command.output.empty()) format = FormatOfFileName(command.output);
   PictureDocument document({RenderClock(command.seed), false});
+  document.SetView(ViewToDraw(command.view, source ? &source->source : nullptr));
   const PileOutcome pile = document.Draw(plan, PileStop::kAtRefusal);
 
   bool interrupted = false;
@@ -70,7 +72,7 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
 
   if (format) {
     OutputFile file(command.output);
-    document.WriteFile(*format, file);
+    WriteViewFile(document, *format, command.view, file);
     file.Commit();
   }
   if (command.print_record) out << WriteRecordLine(document.Record()) << '\n';

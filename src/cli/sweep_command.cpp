@@ -15,6 +15,7 @@
 #include "cli/progress_line.h"
 #include "cli/render.h"
 #include "cli/render_command.h"
+#include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
@@ -58,7 +59,10 @@ class Frames {
 
   // A fresh program started as the window starts, whose every reseed yields the run's seed.
   std::shared_ptr<PictureDocument> FreshDocument() const {
-    return std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+    const auto document =
+        std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+    document->SetView(ViewToDraw(command_.view, nullptr));
+    return document;
   }
 
   // The frame drawn as the first on a fresh program starts from --start-seed when given.

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "document/view_drawing.h"
 #include "drawing/drawing_area.h"
 #include "files/area_image.h"
 #include "files/picture_writer.h"
@@ -43,6 +44,7 @@ PileOutcome PictureDocument::Draw(std::span<const DrawStep> steps, PileStop stop
 }
 
 PileOutcome PictureDocument::Replay(const PictureRecord& record) {
+  if (record.view) SetView(record.view);
   return Draw(ReplaySteps(record), PileStop::kAtAnyError);
 }
 
@@ -50,7 +52,26 @@ void PictureDocument::Clear() {
   ClearAreaAndPile(*state_);
 }
 
+void PictureDocument::SetView(const std::optional<ViewTexts>& view) {
+  std::optional<ViewTexts> kept;
+  if (view) {
+    const ViewReading reading = ReadView(*view);
+    if (!reading.view) throw ViewError(reading.error);
+    if (!reading.view->IsDefault()) kept = view;
+  }
+  state_->pile.view = kept;
+  state_->stored_pile.view = kept;
+}
+
+std::optional<PlaneView> PictureDocument::View() const {
+  if (!state_->pile.view) return std::nullopt;
+  return ReadView(*state_->pile.view).view;
+}
+
 RgbImage PictureDocument::Pixels() const {
+  if (const std::optional<PlaneView> view = View()) {
+    return DrawnThroughView(state_->pile, state_->random.clock(), *view, 0, view->height());
+  }
   return AreaImage(state_->surface);
 }
 
@@ -75,6 +96,13 @@ std::string PictureDocument::RecordLine() const {
 }
 
 void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink) const {
+  if (const std::optional<PlaneView> view = View()) {
+    if (format == PictureFormat::kSvg) {
+      throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
+    }
+    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view), *state_, sink);
+    return;
+  }
   if (format == PictureFormat::kSvg && !recorder_) {
     WriteReplayedSvg(*state_, sink);
     return;

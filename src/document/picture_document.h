@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "files/svg_recorder.h"
 #include "generators/program_state.h"
 #include "params/picture_record.h"
+#include "params/view.h"
 
 namespace curvarium {
 
@@ -53,8 +56,16 @@ class PictureDocument {
   // "Clear".
   void Clear();
 
-  // The 401 x 401 area, row-major from the top-left: 0xRRGGBB per pixel, or three bytes (red,
-  // green, blue) per pixel in one contiguous buffer.
+  // The view the area is seen through from now on (nothing or the default view: the area as
+  // drawn). It becomes part of the record; Pixels, RgbBytes and the files of BMP, PNG and GIF
+  // then show the pile drawn again through it. Raises ViewError, keeping the view it had,
+  // when ReadView refuses it.
+  void SetView(const std::optional<ViewTexts>& view);
+  // The view as read, nothing for the default.
+  std::optional<PlaneView> View() const;
+
+  // The 401 x 401 area (or the view's raster), row-major from the top-left: 0xRRGGBB per pixel,
+  // or three bytes (red, green, blue) per pixel in one contiguous buffer.
   RgbImage Pixels() const;
   std::vector<std::uint8_t> RgbBytes() const;
 
@@ -74,6 +85,12 @@ class PictureDocument {
  private:
   std::unique_ptr<ProgramState> state_;
   std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
+};
+
+// A view that ReadView refuses, or a file a view cannot be written as; the text says why.
+class ViewError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // The SVG of the pile on `state`'s area, drawn again from its record on a fresh program with a

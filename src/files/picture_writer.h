@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "files/image.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
 #include "files/svg_recorder.h"
@@ -16,6 +18,12 @@ namespace curvarium {
 // the record of the generations on the area.
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
                       ByteSink& sink);
+
+// The same for a raster other than the area, such as a view's (BMP, PNG or GIF only): the
+// rows are read in order, once for BMP and GIF and twice for PNG (its colour table first). A
+// PNG records `dots_per_inch` as its print resolution when given.
+void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
+                   ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);
 
 // The bytes WritePictureFile writes.
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,

@@ -154,6 +154,7 @@ struct PngLayout {
   std::vector<png_color> palette;
   PngRowMaker* rows = nullptr;
   std::vector<png_text> texts;
+  png_uint_32 pixels_per_metre = 0;  // no pHYs chunk when 0
 };
 
 std::vector<png_color> PngPalette(const std::vector<std::uint32_t>& palette) {
@@ -186,6 +187,9 @@ bool WritePng(const PngLayout& layout, PngSession& session) {
   }
   if (!layout.texts.empty()) {
     png_set_text(png, info, layout.texts.data(), static_cast<int>(layout.texts.size()));
+  }
+  if (layout.pixels_per_metre != 0) {
+    png_set_pHYs(png, info, layout.pixels_per_metre, layout.pixels_per_metre, PNG_RESOLUTION_METER);
   }
   png_set_compression_level(png, kCompressionLevel);
   // Palette indices do not predict each other; colour rows do.
@@ -338,8 +342,13 @@ std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& tex
   return Encode(layout, texts);
 }
 
-std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts) {
+std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
+                      std::optional<int> dots_per_inch) {
   PngLayout layout;
+  // An inch is 0.0254 metres exactly.
+  if (dots_per_inch) {
+    layout.pixels_per_metre = static_cast<png_uint_32>((*dots_per_inch * 10000LL + 127) / 254);
+  }
   layout.width = static_cast<png_uint_32>(rows.width());
   layout.height = static_cast<png_uint_32>(rows.height());
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);

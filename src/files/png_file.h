@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& tex
 
 // `rows` as a PNG file: with a colour table when the image has at most 256 colours (a picture
 // has a handful, and PNG then needs a third of the room and time), otherwise 24-bit colour.
-std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts);
+// With `dots_per_inch`, the print resolution goes into a pHYs chunk (in pixels per metre).
+std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
+                      std::optional<int> dots_per_inch = std::nullopt);
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts);
 
 struct DecodedPng {

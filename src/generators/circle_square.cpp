@@ -27,14 +27,12 @@ bool IsTwoColourScheme(std::int32_t scheme) {
   return scheme >= 3 && scheme <= 6;
 }
 
-}  // namespace
-
-std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m,
-                                         std::int32_t scheme) {
+// The colour at the point (x, y) of the plane measured from the centre of the area.
+std::optional<Colour> CentredColour(Extended x, Extended y, Real6 m, std::int32_t scheme) {
   if (!IsBandScheme(scheme) && !IsTwoColourScheme(scheme)) return std::nullopt;
-  const Extended u = Extended(x - kCentre) / m;
+  const Extended u = x / m;
   const Extended u2 = u * u;
-  const Extended v = Extended(y - kCentre) / m;
+  const Extended v = y / m;
   const Extended v2 = v * v;
   const Extended t = v2 + u2;
   if (IsBandScheme(scheme)) {
@@ -46,10 +44,51 @@ std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m
   return s > 0 ? Palette[static_cast<std::size_t>(scheme - 3)] : Palette[4];
 }
 
+}  // namespace
+
+std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m,
+                                         std::int32_t scheme) {
+  return CentredColour(Extended(x - kCentre), Extended(y - kCentre), m, scheme);
+}
+
+std::optional<Colour> CircleSquareColourAt(Extended u, Extended v, Real6 m, std::int32_t scheme) {
+  return CentredColour(u - kCentre, v - kCentre, m, scheme);
+}
+
+namespace {
+
+// A view's pixels in the same order and with the same threads as the area's.
+void DrawOnCanvas(ViewCanvas& canvas, Real6 m, std::int32_t scheme, unsigned workers) {
+  const PlaneView& view = canvas.view();
+  const int width = view.width();
+  const int rows = canvas.rows();
+  std::vector<Extended> u(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) u[static_cast<std::size_t>(x)] = view.PlaneX(x);
+  std::vector<Colour> colours(static_cast<std::size_t>(width) * rows);
+  ForEachRowInParallel(
+      rows,
+      [&](int row) {
+        const Extended v = view.PlaneY(canvas.first_row() + row);
+        Colour* out = &colours[static_cast<std::size_t>(row) * width];
+        for (int x = 0; x < width; ++x) {
+          *out++ = *CircleSquareColourAt(u[static_cast<std::size_t>(x)], v, m, scheme);
+        }
+      },
+      workers);
+  const Colour* colour = colours.data();
+  for (int row = 0; row < rows; ++row) {
+    for (int x = 0; x < width; ++x) canvas.SetPixel(x, canvas.first_row() + row, *colour++);
+  }
+}
+
+}  // namespace
+
 void DrawCircleSquare(ProgramState& state, unsigned workers) {
   const Real6 m = state.params.ParamM;
   const std::int32_t scheme = state.params.ColorScheme;
-  if (IsBandScheme(scheme) || IsTwoColourScheme(scheme)) {
+  if (state.canvas && (IsBandScheme(scheme) || IsTwoColourScheme(scheme))) {
+    DrawOnCanvas(*state.canvas, m, scheme, workers);
+  } else if (IsBandScheme(scheme) || IsTwoColourScheme(scheme)) {
     // The pixels are independent: their colours are computed on every core, then plotted in
     // the order rows top to bottom, each from left to right.
     std::vector<Colour> colours(static_cast<std::size_t>(kSize) * kSize);

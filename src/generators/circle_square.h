@@ -14,6 +14,8 @@ namespace curvarium {
 // outside 0 to 6, which leaves the pixel untouched.
 std::optional<Colour> CircleSquareColour(std::int32_t x, std::int32_t y, Real6 m,
                                          std::int32_t scheme);
+// The same at plane point (u, v) in area units, for a view's pixels.
+std::optional<Colour> CircleSquareColourAt(Extended u, Extended v, Real6 m, std::int32_t scheme);
 
 // DrawCircleSquare computing the colours on `workers` threads (0: one per core); the pixels are
 // plotted on the calling thread, row by row.

@@ -36,6 +36,30 @@ std::int32_t Slide(Real6 f, std::int32_t from, std::int32_t to) {
   return from + Round(f * (to - from));
 }
 
+// The same unrounded, for a view: rim points and sliding points keep their fractions.
+struct PlanePoint {
+  Extended x;
+  Extended y;
+};
+
+PlanePoint PlaneRimPointAt(Real6 angle) {
+  return {kCentre + kRadius * Sine(angle), kCentre + kRadius * Cosine(angle)};
+}
+
+Extended PlaneSlide(Real6 f, Extended from, Extended to) {
+  return from + f * (to - from);
+}
+
+void DrawPlaneCorner(ProgramState& state, ViewCanvas& canvas, PlanePoint p, PlanePoint q,
+                     PlanePoint r, std::int32_t n) {
+  for (std::int32_t k = 1; k <= n + 1; ++k) {
+    canvas.surface().set_pen_colour(state.PickColor(k, n + 1));
+    const Real6 f(Extended(k - 1) / n);
+    canvas.DrawSegment(PlaneSlide(f, p.x, q.x), PlaneSlide(f, p.y, q.y), PlaneSlide(f, q.x, r.x),
+                       PlaneSlide(f, q.y, r.y));
+  }
+}
+
 }  // namespace
 
 // The corner with sides P = (x1, y1) to Q = (x2, y2) and Q to R = (x3, y3), filled with n + 1
@@ -64,6 +88,13 @@ void DrawCorners(ProgramState& state) {
     const RimPoint C_plus = RimPointAt(theta_plus);
     const RimPoint C_minus = RimPointAt(theta_minus);
     const std::int32_t n = Round(b);
+    if (state.canvas) {
+      const PlanePoint centre{kCentre, kCentre};
+      const PlanePoint rim = PlaneRimPointAt(theta);
+      DrawPlaneCorner(state, *state.canvas, centre, rim, PlaneRimPointAt(theta_plus), n);
+      DrawPlaneCorner(state, *state.canvas, centre, rim, PlaneRimPointAt(theta_minus), n);
+      continue;
+    }
     DrawCorner(state, kCentre, kCentre, B.x, B.y, C_plus.x, C_plus.y, n);
     DrawCorner(state, kCentre, kCentre, B.x, B.y, C_minus.x, C_minus.y, n);
   }

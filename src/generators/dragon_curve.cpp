@@ -47,7 +47,11 @@ void DrawDragonCurve(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int32_t py = kAreaYBase - Round(y_next);
     const std::int32_t px = Round(x_next) - kAreaXShift;
-    state.area.PlotPoint(px, py, colour);
+    if (state.canvas) {
+      state.canvas->PlotPoint(x_next - kAreaXShift, kAreaYBase - y_next, colour);
+    } else {
+      state.area.PlotPoint(px, py, colour);
+    }
     x = x_next;
     y = y_next;
   }

@@ -21,6 +21,8 @@ constexpr Extended kScaleRadius = 195;
 constexpr std::int32_t kCentre = 210;
 constexpr std::int32_t kLowest = 10;
 constexpr std::int32_t kHighest = 410;
+// The same centre in area units.
+constexpr std::int32_t kAreaCentre = 200;
 
 // Client coordinates of a scaled point; 64 bits, since a hypocycloid's point can lie near the
 // end of the 32-bit range before the centre is added.
@@ -48,6 +50,31 @@ class NegatedRadius {
   Real6 entered_;
 };
 
+// The curve seen through a view: the unrounded points mapped to its raster, and a point off
+// the raster skipped as a point off the area is.
+void DrawOnCanvas(ProgramState& state, ViewCanvas& canvas) {
+  const ParameterSet& params = state.params;
+  const auto pixel = [&](const CurvePoint& point) {
+    return canvas.PixelOf(point.exact_x + kAreaCentre, point.exact_y + kAreaCentre);
+  };
+  Real6 t;
+  ViewCanvas::Pixel at = pixel(EpicycloidPoint(params, t));
+  if (canvas.InRaster(at)) canvas.MoveTo(at);
+
+  const Real6 d = params.ParamD;
+  const std::int32_t N = params.ParamN;
+  for (std::int32_t i = 0; i < N; ++i) {
+    const std::int32_t steps = Trunc(d);
+    for (std::int32_t j = 0; j < steps; ++j) {
+      canvas.surface().set_pen_colour(state.PickColor(Trunc(d * i + j), Trunc(d * N)));
+      t = Real6(t + kAngleStep / d);
+      at = pixel(EpicycloidPoint(params, t));
+      if (canvas.InRaster(at)) canvas.LineTo(at);
+    }
+  }
+  FinishGeneration(state);
+}
+
 }  // namespace
 
 // A negative b turns the epicycloid into the hypotrochoid, whose divisor takes the other rows
@@ -70,8 +97,10 @@ CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
   } else {
     divisor = a;
   }
-  point.x = Real6(Trunc(kScaleRadius * point.x / divisor));
-  point.y = Real6(Trunc(kScaleRadius * point.y / divisor));
+  point.exact_x = kScaleRadius * point.x / divisor;
+  point.exact_y = kScaleRadius * point.y / divisor;
+  point.x = Real6(Trunc(point.exact_x));
+  point.y = Real6(Trunc(point.exact_y));
   return point;
 }
 
@@ -79,6 +108,10 @@ CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
 // still advancing the angle and using up its colour, and the next point inside is joined to
 // the last one drawn.
 void DrawEpicycloid(ProgramState& state) {
+  if (state.canvas) {
+    DrawOnCanvas(state, *state.canvas);
+    return;
+  }
   const ParameterSet& params = state.params;
   ClientSurface& surface = state.surface;
 

@@ -10,6 +10,9 @@ namespace curvarium {
 struct CurvePoint {
   Real6 x;
   Real6 y;
+  // The same before it is cut to whole pixels, which a view maps to its finer raster.
+  Extended exact_x;
+  Extended exact_y;
 };
 
 // The pen's point at rolling angle t for the ParamA, ParamB and ParamC of the set, scaled by

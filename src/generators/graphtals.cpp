@@ -46,6 +46,16 @@ constexpr std::int32_t kBottom = 400;
 constexpr std::array<std::uint16_t, 4> kFernBandEnds = {6, 356, 406, 506};
 constexpr std::int32_t kFernDraws = 506;
 
+// A point at area pixel (px, py), or at plane point (u, v) on a view's canvas.
+void Plot(ProgramState& state, std::int32_t px, std::int32_t py, Extended u, Extended v,
+          Colour colour) {
+  if (state.canvas) {
+    state.canvas->PlotPoint(u, v, colour);
+  } else {
+    state.area.PlotPoint(px, py, colour);
+  }
+}
+
 void DrawGraphtalFern(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   SinglePoint point{Single(), Single()};
@@ -55,7 +65,7 @@ void DrawGraphtalFern(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int32_t py = kBottom - Round(point.y * kFernScale);
     const std::int32_t px = Round(point.x * kFernScale) + kFernAreaX;
-    state.area.PlotPoint(px, py, colour);
+    Plot(state, px, py, point.x * kFernScale + kFernAreaX, kBottom - point.y * kFernScale, colour);
 
     const std::uint16_t r = static_cast<std::uint16_t>(state.random.Random(kFernDraws));
     std::uint16_t lower = 0;
@@ -99,7 +109,7 @@ void DrawGraphtalTree(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int32_t py = kBottom - Round(point.y * kTreeScale);
     const std::int32_t px = Round(point.x * kTreeScale) + kTreeAreaX;
-    state.area.PlotPoint(px, py, colour);
+    Plot(state, px, py, point.x * kTreeScale + kTreeAreaX, kBottom - point.y * kTreeScale, colour);
   }
 }
 

@@ -57,7 +57,11 @@ void DrawHopalong(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int32_t py = AreaCoordinate(Round(m * y));
     const std::int32_t px = AreaCoordinate(Round(m * x));
-    state.area.PlotPoint(px, py, colour);
+    if (state.canvas) {
+      state.canvas->PlotPoint(m * x + kCentre, m * y + kCentre, colour);
+    } else {
+      state.area.PlotPoint(px, py, colour);
+    }
   }
   FinishGeneration(state);
 }

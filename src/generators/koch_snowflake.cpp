@@ -37,12 +37,20 @@ std::int32_t ToArea(Real6 centred) {
   return Round(centred) + kCentre;
 }
 
+// A segment between two points measured from the centre: on the area, or on a view's canvas.
+void Segment(ProgramState& state, Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
+  if (state.canvas) {
+    state.canvas->DrawSegment(x1 + kCentre, y1 + kCentre, x2 + kCentre, y2 + kCentre);
+  } else {
+    state.area.DrawSegment(ToArea(x1), ToArea(y1), ToArea(x2), ToArea(y2));
+  }
+}
+
 }  // namespace
 
 void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Real6 depth, Real6 Rx,
                  Real6 Ry) {
   const Real6 c = state.params.ParamC;
-  DrawingArea& area = state.area;
 
   const Real6 L(Distance(X1, Y1, X2, Y2));
   if (L == 0) return;
@@ -52,9 +60,11 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
   const Real6 Bx(X1 + (Extended(1) - r) * (X2 - X1));
   const Real6 By(Y1 + (Extended(1) - r) * (Y2 - Y1));
 
-  state.surface.set_pen_colour(state.PickColor(Round(depth), state.params.ParamN));
-  area.DrawSegment(ToArea(X1), ToArea(Y1), ToArea(Ax), ToArea(Ay));
-  area.DrawSegment(ToArea(X2), ToArea(Y2), ToArea(Bx), ToArea(By));
+  const Colour colour = state.PickColor(Round(depth), state.params.ParamN);
+  state.surface.set_pen_colour(colour);
+  if (state.canvas) state.canvas->surface().set_pen_colour(colour);
+  Segment(state, X1, Y1, Ax, Ay);
+  Segment(state, X2, Y2, Bx, By);
 
   const Real6 Mx(Ax + (Bx - Ax) * kHalf);
   const Real6 My(Ay + (By - Ay) * kHalf);
@@ -84,8 +94,8 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
     KochSegment(state, Ax, Ay, Px, Py, below, Bx, By);
     KochSegment(state, Px, Py, Bx, By, below, Ax, Ay);
   } else {
-    area.DrawSegment(ToArea(Px), ToArea(Py), ToArea(Ax), ToArea(Ay));
-    area.DrawSegment(ToArea(Px), ToArea(Py), ToArea(Bx), ToArea(By));
+    Segment(state, Px, Py, Ax, Ay);
+    Segment(state, Px, Py, Bx, By);
   }
 }
 

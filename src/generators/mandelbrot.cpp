@@ -34,25 +34,24 @@ constexpr std::int32_t kWhitePoint = -1;
 // most of the time; four independent chains fill it.
 constexpr int kLanes = 4;
 
-// The orbits of the points of grid row r, written to results[q - kFirstColumn] as j or
-// kWhitePoint. The same steps as IterateMandelbrot, with two differences of form only: a lane
-// takes the next point of the row as soon as its orbit ends, and the escape test compares the
-// 80-bit sum with kEscapeSum instead of storing it first.
-void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
+// The orbits of the points p_re + i p_im[k] of one grid row, k = 0 .. count - 1, written to
+// results[k] as j or kWhitePoint. The same steps as IterateMandelbrot, with two differences of
+// form only: a lane takes the next point of the row as soon as its orbit ends, and the escape
+// test compares the 80-bit sum with kEscapeSum instead of storing it first.
+void IterateRow(Real6 p_re, const Real6* p_im, int count, std::int32_t n, std::int32_t* results) {
   struct Lane {
     Real6 p_im, z_re, z_im, w_re, w_im;
     std::int32_t j = 0;
     std::int32_t steps = 0;
-    std::int32_t q = 0;
+    int k = 0;
     bool busy = false;
   };
-  const Real6 p_re(Extended(r) * kMandelbrotStep);
-  std::int32_t next_q = kFirstColumn;
+  int next_k = 0;
   const auto start = [&](Lane& lane) {
-    lane.busy = next_q <= kLastColumn;
+    lane.busy = next_k < count;
     if (!lane.busy) return;
-    lane.q = next_q++;
-    lane.p_im = Real6(Extended(lane.q) * kMandelbrotStep);
+    lane.k = next_k++;
+    lane.p_im = p_im[lane.k];
     lane.z_re = Real6();
     lane.z_im = Real6();
     lane.w_re = Real6(Extended(1));
@@ -89,9 +88,58 @@ void IterateRow(std::int32_t r, std::int32_t n, std::int32_t* results) {
       }
       if (!ended) continue;
       const bool escaped = lane.j < n && (lane.w_re != lane.z_re || lane.w_im != lane.z_im);
-      results[lane.q - kFirstColumn] = escaped ? kWhitePoint : lane.j;
+      results[lane.k] = escaped ? kWhitePoint : lane.j;
       start(lane);
       busy -= !lane.busy;
+    }
+  }
+}
+
+// The grid seen through a view: each pixel whose plane point lies within the grid's extent
+// (area columns 40 .. 360 and rows 40 .. 360) is the grid point of that plane point, and the
+// other pixels are left as they are.
+void DrawOnCanvas(ProgramState& state, ViewCanvas& canvas, unsigned workers) {
+  const std::int32_t n = state.params.ParamN;
+  const PlaneView& view = canvas.view();
+  const Extended first_q = kFirstColumn;
+  const Extended last_q = kLastColumn;
+  const Extended first_r = kFirstRow;
+  const Extended last_r = kLastRow;
+  int first_x = view.width();
+  std::vector<Real6> p_im;
+  for (int x = 0; x < view.width(); ++x) {
+    const Extended q = view.PlaneX(x) - kAreaX;
+    if (q < first_q || q > last_q) continue;
+    if (p_im.empty()) first_x = x;
+    p_im.push_back(Real6(q * kMandelbrotStep));
+  }
+  struct Row {
+    int y;
+    Real6 p_re;
+  };
+  std::vector<Row> rows;
+  // Random colours are drawn in plotting order, so a band takes the draws of the rows above
+  // it too: they are computed but not plotted.
+  const int top = state.params.ColorScheme == kSchemeRandom ? 0 : canvas.first_row();
+  for (int y = top; y < canvas.first_row() + canvas.rows(); ++y) {
+    const Extended r = view.PlaneY(y) - kAreaY;
+    if (r >= first_r && r <= last_r) rows.push_back({y, Real6(r * kMandelbrotStep)});
+  }
+  const int columns = static_cast<int>(p_im.size());
+  std::vector<std::int32_t> results(rows.size() * p_im.size());
+  ForEachRowInParallel(
+      static_cast<int>(rows.size()),
+      [&](int row) {
+        IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
+                   &results[static_cast<std::size_t>(row) * p_im.size()]);
+      },
+      workers);
+  const std::int32_t* result = results.data();
+  for (const Row& row : rows) {
+    for (int k = 0; k < columns; ++k) {
+      const std::int32_t j = *result++;
+      const Colour colour = j == kWhitePoint ? kWhite : state.PickColor(j, n);
+      canvas.SetPixel(first_x + k, row.y, colour);
     }
   }
 }
@@ -127,11 +175,22 @@ void DrawMandelbrot(ProgramState& state, unsigned workers) {
   // The orbits of all points are independent: compute them on every core first. Only j (or
   // white) is kept, so the colours, which may draw random numbers, are picked below in the
   // order of plotting.
+  if (state.canvas) {
+    DrawOnCanvas(state, *state.canvas, workers);
+    FinishGeneration(state);
+    return;
+  }
+  std::vector<Real6> p_im(kColumns);
+  for (std::int32_t q = kFirstColumn; q <= kLastColumn; ++q) {
+    p_im[static_cast<std::size_t>(q - kFirstColumn)] = Real6(Extended(q) * kMandelbrotStep);
+  }
   std::vector<std::int32_t> results(static_cast<std::size_t>(kRows) * kColumns);
   ForEachRowInParallel(
       kRows,
       [&](int row) {
-        IterateRow(kFirstRow + row, n, &results[static_cast<std::size_t>(row) * kColumns]);
+        const Real6 p_re(Extended(kFirstRow + row) * kMandelbrotStep);
+        IterateRow(p_re, p_im.data(), kColumns, n,
+                   &results[static_cast<std::size_t>(row) * kColumns]);
       },
       workers);
 

@@ -10,6 +10,7 @@
 #include "drawing/client_surface.h"
 #include "drawing/colour_schemes.h"
 #include "drawing/drawing_area.h"
+#include "generators/view_canvas.h"
 #include "params/parameter_set.h"
 #include "params/picture_record.h"
 
@@ -50,6 +51,9 @@ struct ProgramState {
   // of recorded_generation.h keep it, so that storing the pile copies only what differs. Code
   // that assigns a pile itself sets it to 0.
   std::size_t shared_pile_generations = 0;
+  // Set while the area is drawn through a view other than the default: the generators then
+  // draw on this canvas instead of the area, and leave the area and the surface alone.
+  ViewCanvas* canvas = nullptr;
 
   // The colour of drawing unit k of n under the current scheme.
   Colour PickColor(std::int32_t k, std::int32_t n) {

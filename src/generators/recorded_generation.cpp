@@ -118,6 +118,7 @@ GenerateOutcome ReplayGeneration(ProgramState& state, const GenerationRecord& ge
   state.random.set_seed(generation.start_seed);
   state.surface.MoveTo(static_cast<int>(generation.pen_x + DrawingArea::kOffset),
                        static_cast<int>(generation.pen_y + DrawingArea::kOffset));
+  if (state.canvas) state.canvas->MoveTo(state.canvas->PixelOf(generation.pen_x, generation.pen_y));
   const GenerationChoice choice{generation.picture_type, generation.color_scheme, generation.texts};
   if (!recorded_reseeds) return Generate(state, choice);
 

@@ -23,6 +23,7 @@ constexpr std::int64_t kGreatestPen =
     std::int64_t{std::numeric_limits<std::int32_t>::max()} - kAreaToClient;
 
 constexpr std::string_view kGenerationSeparator = ";";
+constexpr std::string_view kViewKey = "view=";
 
 enum class Key { kType, kScheme, kA, kB, kC, kD, kM, kN, kStartSeed, kPen, kReseeds };
 constexpr std::size_t kKeyCount = 11;
@@ -109,6 +110,7 @@ class RecordReader {
     CheckBytes();
     ReadTag();
     PictureRecord record;
+    ReadView(record);
     do {
       if (record.generations.size() == kMaxRecordGenerations) {
         Fail("record of more than " + std::to_string(kMaxRecordGenerations) + " generations");
@@ -152,6 +154,17 @@ class RecordReader {
       Fail("record version " + std::string(version) + " is not known (this program reads version " +
            std::to_string(kRecordVersion) + ")");
     }
+  }
+
+  // "view=X0:Y0:X1:Y1:WxH" before the first generation, when there is one.
+  void ReadView(PictureRecord& record) {
+    std::size_t at = next_;
+    while (at < line_.size() && line_[at] == ' ') ++at;
+    if (at == next_ || !line_.substr(at).starts_with(kViewKey)) return;
+    next_ = at + kViewKey.size();
+    const std::string_view text = Word();
+    record.view = ParseViewText(text);
+    if (!record.view) FailAt("view must be X0:Y0:X1:Y1:WxH, not '" + std::string(text) + "'", at);
   }
 
   // The characters up to the next blank or the end.
@@ -352,6 +365,11 @@ std::string WriteRecordLine(const PictureRecord& record) {
   }
   std::string line(kRecordTag);
   line += std::to_string(kRecordVersion);
+  if (record.view) {
+    line += ' ';
+    line += kViewKey;
+    line += ViewText(*record.view);
+  }
   for (std::size_t i = 0; i < record.generations.size(); ++i) {
     line += i == 0 ? " " : " ; ";
     WriteGeneration(record.generations[i], line);

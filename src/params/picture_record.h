@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "params/input_limits.h"
 #include "params/read_parameters.h"
+#include "params/view.h"
 
 namespace curvarium {
 
@@ -34,6 +36,8 @@ struct GenerationRecord {
 // The generations drawn on one area since it was last cleared, oldest first.
 struct PictureRecord {
   std::vector<GenerationRecord> generations;
+  // The view the area shows them through; nothing for the default view.
+  std::optional<ViewTexts> view{};
 
   bool operator==(const PictureRecord&) const = default;
 };
@@ -54,8 +58,9 @@ class RecordError : public std::runtime_error {
 // The record as one line of printable ASCII without a single quote and without a line end:
 //   curvarium-record/1 type=epicycloid scheme=inorder a="42" b="13" c="2" d="7" M="1.0"
 //   N="113" start-seed=0 pen=400,401 ; type=dragoncurve ... reseeds=45296789
-// Generations are separated by " ; ". Raises RecordError for a record beyond the bounds or
-// with no generation.
+// Generations are separated by " ; ". A view other than the default comes first, after the
+// version: curvarium-record/1 view=100:50:150:100:4010x4010 type=... Raises RecordError for a
+// record beyond the bounds or with no generation.
 std::string WriteRecordLine(const PictureRecord& record);
 
 // Reads one record line, as WriteRecordLine writes it; keys may come in any order and one

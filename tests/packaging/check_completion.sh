@@ -56,7 +56,7 @@ expect "inorder" --scheme in
 expect "3 30 31 32 33 34 35 36 37 38" --row 3
 expect "tree.png trips twig.svg" -o t
 expect "tree.png trips twig.svg" --gallery t
-expect "--scheme --seed --start-seed --sweep" --s
+expect "--scale --scheme --seed --size --start-seed --sweep" --s
 expect "" -a 1
 expect "" --seed ""
 expect "M= N= a= b= c= d=" --sweep ""

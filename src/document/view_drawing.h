@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "core/random_source.h"
+#include "files/image.h"
+#include "params/picture_record.h"
+#include "params/view.h"
+
+namespace curvarium {
+
+// Rows of a view drawn at once are bounded by this many pixels, so a poster's memory stays
+// near this band whatever its size.
+inline constexpr std::size_t kViewBandPixels = std::size_t{1} << 22;
+
+// The generations of `record` drawn again through `view` on a fresh program, as the window
+// would draw them on a white area, on rows first_row .. first_row + rows - 1 of the view's
+// raster. The reseeds come from the record; `clock` only stands in for one a record lacks.
+RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
+                          const PlaneView& view, int first_row, int rows);
+
+// The raster of a view, drawn band by band as an encoder asks for its rows: a band is drawn
+// again when a row outside the one held is asked for.
+class ViewRows : public ImageRows {
+ public:
+  ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
+           std::size_t band_pixels = kViewBandPixels);
+  int width() const override { return view_.width(); }
+  int height() const override { return view_.height(); }
+  void ReadRow(int y, std::uint32_t* row) const override;
+
+  // Bands drawn so far.
+  int bands_drawn() const { return bands_drawn_; }
+
+ private:
+  PictureRecord record_;
+  TimeOfDayClock clock_;
+  PlaneView view_;
+  int band_rows_;
+  mutable RgbImage band_;
+  mutable int band_first_row_ = -1;
+  mutable int bands_drawn_ = 0;
+};
+
+}  // namespace curvarium

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+#include "core/extended.h"
+#include "drawing/client_surface.h"
+#include "params/view.h"
+
+namespace curvarium {
+
+// Where generators draw when the area is seen through a view other than the default: the rows
+// first_row .. first_row + surface.height() - 1 of the view's raster. Every generator decides
+// by the whole raster what it draws (which points a polyline skips, which grid points exist)
+// and only the pixels are clipped to the rows, so drawing a raster in bands of rows gives the
+// same pixels as drawing it whole.
+class ViewCanvas {
+ public:
+  // A white band of `rows` rows from `first_row`.
+  ViewCanvas(const PlaneView& view, int first_row, int rows);
+  // The whole raster.
+  explicit ViewCanvas(const PlaneView& view) : ViewCanvas(view, 0, view.height()) {}
+
+  const PlaneView& view() const { return view_; }
+  int first_row() const { return first_row_; }
+  int rows() const { return surface_.height(); }
+  const ClientSurface& surface() const { return surface_; }
+  ClientSurface& surface() { return surface_; }
+
+  // The raster pixel nearest to the plane point (u, v), clamped far outside the raster where
+  // it lies farther than a 32-bit pixel number reaches.
+  struct Pixel {
+    std::int32_t x;
+    std::int32_t y;
+  };
+  Pixel PixelOf(Extended u, Extended v) const;
+  bool InRaster(Pixel pixel) const {
+    return static_cast<std::uint32_t>(pixel.x) < static_cast<std::uint32_t>(view_.width()) &&
+           static_cast<std::uint32_t>(pixel.y) < static_cast<std::uint32_t>(view_.height());
+  }
+
+  // The point pictures' plot: the pixel of (u, v) takes the colour when it is on the raster.
+  void PlotPoint(Extended u, Extended v, Colour colour);
+  void SetPixel(std::int32_t x, std::int32_t y, Colour colour) {
+    surface_.SetPixel(x, y - first_row_, colour);
+  }
+  // The pen as the surface's: MoveTo then LineTo draws every pixel up to, but not including,
+  // the end pixel, with the line rule of the area.
+  void MoveTo(Pixel pixel) { surface_.MoveTo(pixel.x, pixel.y - first_row_); }
+  void LineTo(Pixel pixel) { surface_.LineTo(pixel.x, pixel.y - first_row_); }
+  // The segment from plane point (u1, v1) to (u2, v2), its end pixel left out. An end beyond
+  // the reach of pixel numbers is first moved along the segment to the edge of that reach.
+  void DrawSegment(Extended u1, Extended v1, Extended u2, Extended v2);
+
+ private:
+  PlaneView view_;
+  int first_row_;
+  ClientSurface surface_;
+};
+
+}  // namespace curvarium
