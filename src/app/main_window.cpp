@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -227,10 +228,13 @@ void TForm1::Button3Click() {
         choice.texts == last.texts) {
       armed_record_ = std::move(armed);
       ReplayArmedRecord();
+      if (state_.pile.view) DrawThroughShownView();
       return;
     }
   }
   ReportOutcome(Generate(state_, Choice()));
+  // The generation drew on the area as the default view shows it.
+  if (state_.pile.view) DrawThroughShownView();
 }
 
 GenerationChoice TForm1::Choice() const {
@@ -311,6 +315,14 @@ void TForm1::BuildAreaMenu() {
   area_menu_->addSeparator();
   export_png_ = add("Export PNG...", &TForm1::ExportPng);
   export_svg_ = add("Export SVG...", &TForm1::ExportSvg);
+  area_menu_->addSeparator();
+  zoom_out_ = add("Zoom Out", &TForm1::ZoomOut);
+  reset_view_ = add("Reset View", &TForm1::ResetView);
+  view_back_ = add("Back", &TForm1::ViewBack);
+  view_back_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+  view_forward_ = add("Forward", &TForm1::ViewForward);
+  view_forward_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+  UpdateViewActions();
   // Only a pile since the last "Clear" has a record to copy.
   connect(area_menu_, &QMenu::aboutToShow, this,
           [this] { copy_parameters_->setEnabled(!state_.pile.generations.empty()); });
@@ -384,6 +396,10 @@ void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   painter.drawImage(QPoint(0, 0), SurfaceImage(state_.surface, scale));
+  if (zoom_frame_) {
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(zoom_frame_->translated(DrawingArea::kOffset, DrawingArea::kOffset));
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

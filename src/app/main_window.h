@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/file_dialogs.h"
 #include "app/help_layer.h"
@@ -21,10 +24,14 @@
 #include "generators/recorded_generation.h"
 #include "params/box_texts.h"
 #include "params/read_parameters.h"
+#include "params/view.h"
 
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QWheelEvent;
 class QImage;
 class QLabel;
 class QMenu;
@@ -134,6 +141,21 @@ class TForm1 : public QWidget, public DriverView {
   // generation unchanged.
   const std::optional<PictureRecord>& ArmedRecord() const { return armed_record_; }
 
+  // The view the area shows (area_view.cpp). A new view draws the pile again through it and
+  // goes after the current one in the list that Back and Forward walk; a view ReadView refuses
+  // is reported in a warning box and changes nothing. Nothing is the default view.
+  bool GoToView(const std::optional<ViewTexts>& view);
+  const std::optional<ViewTexts>& ShownViewTexts() const { return state_.pile.view; }
+  PlaneView ShownView() const;
+  void ZoomOut();
+  void ResetView();
+  void ViewBack();
+  void ViewForward();
+  QAction* ZoomOutAction() const { return zoom_out_; }
+  QAction* ResetViewAction() const { return reset_view_; }
+  QAction* ViewBackAction() const { return view_back_; }
+  QAction* ViewForwardAction() const { return view_forward_; }
+
   // Moves the number in a box by units of its last digit and, if it moved, clears the area and
   // draws with the new text. The drawing waits for the event loop, so nudges that arrive while
   // a picture is drawn only change the text, and one picture of the latest text follows.
@@ -151,6 +173,11 @@ class TForm1 : public QWidget, public DriverView {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Runs a handler, shows a run-time error it raises in the error box, then shows the surface.
@@ -184,6 +211,12 @@ class TForm1 : public QWidget, public DriverView {
   }
   // Puts texts the program made into the six boxes.
   void ShowTexts(const EditTexts& texts);
+  // Shows `view` without changing the list of views.
+  void ShowView(const std::optional<ViewTexts>& view);
+  // Draws the pile on the area through the view of its record.
+  void DrawThroughShownView();
+  // The title, and which of the view actions apply.
+  void UpdateViewActions();
 
   ProgramState& state_;
   MessageBoxes& messages_;
@@ -195,6 +228,17 @@ class TForm1 : public QWidget, public DriverView {
   QAction* paste_parameters_ = nullptr;
   QAction* export_png_ = nullptr;
   QAction* export_svg_ = nullptr;
+  QAction* zoom_out_ = nullptr;
+  QAction* reset_view_ = nullptr;
+  QAction* view_back_ = nullptr;
+  QAction* view_forward_ = nullptr;
+  std::vector<std::optional<ViewTexts>> view_history_{std::nullopt};
+  std::size_t view_at_ = 0;
+  // The frame of a zoom while the left button drags it, from the pixel where it started.
+  std::optional<QRect> zoom_frame_;
+  QPoint zoom_from_;
+  // Where a pan with the middle button started.
+  std::optional<QPoint> pan_from_;
   QtFileDialogs own_dialogs_{this};
   FileDialogs* dialogs_ = &own_dialogs_;
   std::optional<PictureRecord> armed_record_;

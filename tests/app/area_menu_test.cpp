@@ -75,8 +75,9 @@ void AreaMenuTest::rightClickOnTheAreaOrTheMenuKeyOpensTheMenu() {
   Program program;
   TForm1& form = program.form;
   QMenu* menu = form.AreaMenu();
-  QCOMPARE(ActionTexts(menu), QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters",
-                                           "", "Export PNG...", "Export SVG..."}));
+  QCOMPARE(ActionTexts(menu),
+           QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters", "", "Export PNG...",
+                        "Export SVG...", "", "Zoom Out", "Reset View", "Back", "Forward"}));
 
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/picture_source.h"
 #include "render_process.h"
 
 namespace curvarium {
@@ -75,7 +76,10 @@ TEST(ViewCommandTest, APosterHoldsThePictureAndDrawsAgainFromItsFile) {
   ASSERT_EQ(RunRender({"--from", "poster.png", "--dpi", "300", "-o", "again.png"}, directory.path())
                 .status,
             0);
-  EXPECT_EQ(ReadBytes(directory / "again.png"), bytes);
+  EXPECT_TRUE(DecodedPng(directory / "again.png") == poster);
+  EXPECT_EQ(PngTextUnder(directory / "again.png", kPngRecordKey),
+            PngTextUnder(directory / "poster.png", kPngRecordKey));
+  EXPECT_NE(ReadBytes(directory / "again.png").find("pHYs"), std::string::npos);
   ASSERT_EQ(
       RunRender({"--from", "poster.png", "--size", "401", "-o", "small.png"}, directory.path())
           .status,

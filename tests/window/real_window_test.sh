@@ -232,4 +232,22 @@ press_generate
   fail "the renderer could not draw the pasted record"
 clipboard_shows "$work/dragon.png" "the pasted dragon curve"
 
-echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does; copied and pasted records drew the same pictures"
+# A frame dragged on the area zooms into it. "Copy Parameters" gives the record with the view,
+# which the renderer draws as the window shows it; Alt+Left goes back to the picture before.
+xdotool mousemove --window "$window" 60 60 mousedown 1
+xdotool mousemove --window "$window" 130 120
+xdotool mousemove --window "$window" 210 210 mouseup 1
+sleep 0.5
+alive "after a zoom"
+menu_item 2
+xclip -selection clipboard -o >"$work/zoomed_record.txt" 2>/dev/null ||
+  fail "the clipboard holds no text after Copy Parameters in a zoomed view"
+grep -q ' view=50:50:200:200:401x401 ' "$work/zoomed_record.txt" ||
+  fail "the record of the zoomed area holds no view 50:50:200:200: $(cat "$work/zoomed_record.txt")"
+"$render" --from "$work/zoomed_record.txt" -o "$work/zoomed.png" ||
+  fail "the renderer could not draw the zoomed record"
+clipboard_shows "$work/zoomed.png" "the zoomed dragon curve"
+xdotool key alt+Left
+clipboard_shows "$work/dragon.png" "the dragon curve again after Back"
+
+echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does; copied and pasted records drew the same pictures; a zoom drew as the renderer draws its record and Back returned the picture before"

@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The views of the drawing area: zooming with a dragged frame or the wheel, panning with the
+// middle button, and going back and forward through the views shown.
+#include <QAction>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "document/pile_drawing.h"
+#include "document/view_drawing.h"
+#include "params/view_moves.h"
+
+namespace curvarium {
+
+namespace {
+
+// A frame smaller than this many pixels each way is taken for a click, not a zoom.
+constexpr int kSmallestFrame = 3;
+// One step of the wheel (120 units) magnifies by 5/4 or reduces by 4/5.
+constexpr int kWheelStep = 120;
+
+QRect AreaRect() {
+  return {DrawingArea::kOffset, DrawingArea::kOffset, DrawingArea::kSize, DrawingArea::kSize};
+}
+
+// The area pixel under a client point, kept on the area.
+QPoint AreaPixel(QPoint client) {
+  const int last = DrawingArea::kSize - 1;
+  return {std::clamp(client.x() - DrawingArea::kOffset, 0, last),
+          std::clamp(client.y() - DrawingArea::kOffset, 0, last)};
+}
+
+}  // namespace
+
+PlaneView TForm1::ShownView() const {
+  return *ReadView(state_.pile.view.value_or(ViewTexts{})).view;
+}
+
+bool TForm1::GoToView(const std::optional<ViewTexts>& view) {
+  if (view) {
+    const ViewReading reading = ReadView(*view);
+    if (!reading.view) {
+      messages_.Warning(reading.error);
+      return false;
+    }
+  }
+  view_history_.resize(view_at_ + 1);
+  view_history_.push_back(view);
+  view_at_ = view_history_.size() - 1;
+  ShowView(view);
+  return true;
+}
+
+void TForm1::ShowView(const std::optional<ViewTexts>& view) {
+  PictureRecord pile = state_.pile;
+  pile.view = view && !ReadView(*view).view->IsDefault() ? view : std::nullopt;
+  state_.pile.view = pile.view;
+  state_.stored_pile.view = pile.view;
+  DrawThroughShownView();
+  UpdateViewActions();
+}
+
+void TForm1::DrawThroughShownView() {
+  const PictureRecord pile = state_.pile;
+  if (!pile.view) {
+    // The area itself is the default view: the pile is drawn on it again.
+    ClearAreaAndPile(state_);
+    if (!pile.generations.empty()) DrawPile(state_, ReplaySteps(pile), PileStop::kAtRefusal);
+    return;
+  }
+  const RgbImage image =
+      DrawnThroughView(pile, state_.random.clock(), ShownView(), 0, DrawingArea::kSize);
+  for (int y = 0; y < image.height; ++y) {
+    // ToRgb swaps red and blue, so it also turns 0xRRGGBB back into a colour.
+    for (int x = 0; x < image.width; ++x) state_.area.PlotPoint(x, y, ToRgb(image.at(x, y)));
+  }
+  state_.area.CaptureArea();
+}
+
+void TForm1::UpdateViewActions() {
+  const std::optional<ViewTexts>& view = state_.pile.view;
+  setWindowTitle(view
+                     ? "Curvarium - view " + QString::fromStdString(view->x0 + ":" + view->y0 +
+                                                                    ":" + view->x1 + ":" + view->y1)
+                     : "Curvarium");
+  view_back_->setEnabled(view_at_ > 0);
+  view_forward_->setEnabled(view_at_ + 1 < view_history_.size());
+  reset_view_->setEnabled(view.has_value());
+}
+
+void TForm1::ZoomOut() {
+  const PlaneView view = ShownView();
+  GoToView(ZoomedAbout(view, view.width() / 2, view.height() / 2, Extended(1) / Extended(2)));
+}
+
+void TForm1::ResetView() {
+  if (state_.pile.view) GoToView(std::nullopt);
+}
+
+void TForm1::ViewBack() {
+  if (view_at_ == 0) return;
+  --view_at_;
+  ShowView(view_history_[view_at_]);
+}
+
+void TForm1::ViewForward() {
+  if (view_at_ + 1 >= view_history_.size()) return;
+  ++view_at_;
+  ShowView(view_history_[view_at_]);
+}
+
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  if (!AreaRect().contains(at) || zoom_frame_ || pan_from_) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  if (event->button() == Qt::LeftButton) {
+    zoom_from_ = AreaPixel(at);
+    zoom_frame_ = QRect(zoom_from_, zoom_from_);
+    // Esc reaches the frame whichever control has the focus.
+    grabKeyboard();
+  } else if (event->button() == Qt::MiddleButton) {
+    pan_from_ = AreaPixel(at);
+  }
+  event->accept();
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  if (!zoom_frame_) return;
+  zoom_frame_ = QRect(zoom_from_, AreaPixel(event->position().toPoint())).normalized();
+  update();
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint to = AreaPixel(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && zoom_frame_) {
+    zoom_frame_.reset();
+    releaseKeyboard();
+    update();
+    if (std::abs(to.x() - zoom_from_.x()) >= kSmallestFrame ||
+        std::abs(to.y() - zoom_from_.y()) >= kSmallestFrame) {
+      Guarded([&](TForm1*) {
+        GoToView(ZoomedToPixels(ShownView(), zoom_from_.x(), zoom_from_.y(), to.x(), to.y()));
+      });
+    }
+  } else if (event->button() == Qt::MiddleButton && pan_from_) {
+    const QPoint moved = to - *pan_from_;
+    pan_from_.reset();
+    if (!moved.isNull()) {
+      Guarded([&](TForm1*) { GoToView(Panned(ShownView(), moved.x(), moved.y())); });
+    }
+  }
+  event->accept();
+}
+
+void TForm1::wheelEvent(QWheelEvent* event) {
+  const QPoint at = event->position().toPoint();
+  const int steps = event->angleDelta().y() / kWheelStep;
+  if (!AreaRect().contains(at) || steps == 0 || zoom_frame_) {
+    event->ignore();
+    return;
+  }
+  Extended factor = 1;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    factor = steps > 0 ? factor * Extended(5) / Extended(4) : factor * Extended(4) / Extended(5);
+  }
+  const QPoint pixel = AreaPixel(at);
+  Guarded([&](TForm1*) { GoToView(ZoomedAbout(ShownView(), pixel.x(), pixel.y(), factor)); });
+  event->accept();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && zoom_frame_) {
+    zoom_frame_.reset();
+    releaseKeyboard();
+    update();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+}  // namespace curvarium

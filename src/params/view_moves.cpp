@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "params/view_moves.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace curvarium {
+
+namespace {
+
+// The plane point at a fractional pixel position.
+Extended PlaneAtX(const PlaneView& view, Extended i) {
+  return view.x0() + (i * (view.x1() - view.x0())) / view.width();
+}
+Extended PlaneAtY(const PlaneView& view, Extended j) {
+  return view.y0() + (j * (view.y1() - view.y0())) / view.height();
+}
+
+}  // namespace
+
+ViewTexts ZoomedToPixels(const PlaneView& view, int x0, int y0, int x1, int y1) {
+  const int side = std::max({std::abs(x1 - x0), std::abs(y1 - y0), 1});
+  const Extended half = Extended(side) / Extended(2);
+  const Extended cx = Extended(x0 + x1) / Extended(2);
+  const Extended cy = Extended(y0 + y1) / Extended(2);
+  return ViewOf(PlaneAtX(view, cx - half), PlaneAtY(view, cy - half), PlaneAtX(view, cx + half),
+                PlaneAtY(view, cy + half), view.width(), view.height());
+}
+
+ViewTexts ZoomedAbout(const PlaneView& view, int x, int y, Extended factor) {
+  const Extended u = view.PlaneX(x);
+  const Extended v = view.PlaneY(y);
+  return ViewOf(u - (u - view.x0()) / factor, v - (v - view.y0()) / factor,
+                u + (view.x1() - u) / factor, v + (view.y1() - v) / factor, view.width(),
+                view.height());
+}
+
+ViewTexts Panned(const PlaneView& view, int dx, int dy) {
+  return ViewOf(PlaneAtX(view, Extended(-dx)), PlaneAtY(view, Extended(-dy)),
+                PlaneAtX(view, Extended(view.width() - dx)),
+                PlaneAtY(view, Extended(view.height() - dy)), view.width(), view.height());
+}
+
+}  // namespace curvarium

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "params/view_moves.h"
+
+#include <gtest/gtest.h>
+
+namespace curvarium {
+namespace {
+
+const PlaneView kArea = *ReadView(ViewTexts{}).view;
+
+TEST(ViewMovesTest, AFrameBecomesTheSquareAboutItsMiddle) {
+  // 100 x 60 pixels about (170, 130): the square of side 100.
+  EXPECT_EQ(ZoomedToPixels(kArea, 220, 160, 120, 100),
+            (ViewTexts{"120", "80", "220", "180", 401, 401}));
+  // Through a poster's finer pixels, in its own units.
+  const PlaneView poster = *ReadView({"0", "0", "401", "401", 802, 802}).view;
+  EXPECT_EQ(ZoomedToPixels(poster, 1, 1, 4, 2), (ViewTexts{"0.5", "0", "2", "1.5", 802, 802}));
+}
+
+TEST(ViewMovesTest, ZoomsKeepTheirPointAndPansMoveByWholePixels) {
+  const ViewTexts zoomed = ZoomedAbout(kArea, 100, 300, Extended(4));
+  EXPECT_EQ(zoomed, (ViewTexts{"75", "225", "175.25", "325.25", 401, 401}));
+  const PlaneView view = *ReadView(zoomed).view;
+  // Pixel (100, 300) shows the point it showed before: 75 + 100 * 100.25 / 401 = 100.
+  EXPECT_EQ(view.PlaneX(100), Extended(100));
+  EXPECT_EQ(view.PlaneY(300), Extended(300));
+  EXPECT_EQ(ZoomedAbout(view, 100, 300, Extended(1) / Extended(4)), ViewTexts{});
+  EXPECT_EQ(Panned(kArea, 30, -10), (ViewTexts{"-30", "10", "371", "411", 401, 401}));
+}
+
+}  // namespace
+}  // namespace curvarium
