@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/animation.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
+#include "document/view_drawing.h"
 #include "drawing/colours.h"
 #include "drawing/drawing_area.h"
 
@@ -67,9 +70,32 @@ CompressedGifFrame AnimationFrame(const ClientSurface& surface) {
   return CompressGifFrame(image);
 }
 
-AnimationFile::AnimationFile(const std::filesystem::path& path, int delay_ms)
+CompressedGifFrame AnimationFrameOf(const PictureDocument& document) {
+  const std::optional<PlaneView> view = document.View();
+  if (!view) return AnimationFrame(document.state().surface);
+  const ProgramState& state = document.state();
+  const ViewRows rows(state.pile, state.random.clock(), *view);
+  const std::vector<std::uint32_t>& palette = AnimationPalette();
+  IndexedImage image{rows.width(), rows.height(), {}, palette};
+  image.indices.resize(static_cast<std::size_t>(rows.width()) * rows.height());
+  std::vector<std::uint32_t> row(rows.width());
+  auto index = image.indices.begin();
+  for (int y = 0; y < rows.height(); ++y) {
+    rows.ReadRow(y, row.data());
+    for (const std::uint32_t pixel : row) {
+      const auto found = std::find(palette.begin(), palette.end(), pixel);
+      if (found == palette.end()) {
+        throw GifError("cannot encode the picture as GIF: a colour outside the drawing colours");
+      }
+      *index++ = static_cast<std::uint8_t>(found - palette.begin());
+    }
+  }
+  return CompressGifFrame(image);
+}
+
+AnimationFile::AnimationFile(const std::filesystem::path& path, int delay_ms, int width, int height)
     : file_(path),
-      writer_(file_, DrawingArea::kSize, DrawingArea::kSize, AnimationPalette()),
+      writer_(file_, width, height, AnimationPalette()),
       // GIF keeps delays in hundredths of a second.
       delay_centiseconds_((delay_ms + 5) / 10) {
   writer_.AddExtension(0xFF, kLoopForEver);

@@ -153,7 +153,7 @@ class LineDrawer {
       case GenerateOutcome::Result::kDrawn:
         break;
     }
-    result.file = PendingFile(document, format_);
+    result.file = PendingFile(document, format_, view_.dpi);
     return result;
   }
 

@@ -14,10 +14,14 @@
 #include "params/picture_names.h"
 #include "params/quoted_input.h"
 #include "params/recommended_sets.h"
+#include "params/view_sweep.h"
 
 namespace curvarium {
 
 namespace {
+
+// "--sweep view=X0:Y0:X1:Y1" sweeps the view; other sweeps name a box.
+constexpr std::string_view kViewSweepName = "view=";
 
 // What is wrong with the command line; the first one raised is what the user is told.
 class UsageError : public std::runtime_error {
@@ -174,7 +178,18 @@ void ReadPrintRecord(Reading& reading, const std::string&) {
   reading.command.print_record = true;
 }
 
+void ReadViewSweep(Reading& reading, const std::string& value) {
+  ViewTexts rectangle;
+  if (!SplitRectangle(std::string_view(value).substr(kViewSweepName.size()), rectangle)) {
+    Refuse("bad sweep " + QuotedInput(value) +
+           ": give view=X0:Y0:X1:Y1, the rectangle of the last frame in area units");
+  }
+  if (reading.command.sweep.view_to) Refuse("--sweep of view given twice");
+  reading.command.sweep.view_to = rectangle;
+}
+
 void ReadSweep(Reading& reading, const std::string& value) {
+  if (value.starts_with(kViewSweepName)) return ReadViewSweep(reading, value);
   const ParsedSweep parsed = ParseSweep(value);
   if (!parsed.sweep) Refuse(parsed.error);
   std::vector<ParameterSweep>& sweeps = reading.command.sweep.sweeps;
@@ -346,7 +361,7 @@ class Modes {
 
   CommandLine Command() {
     CommandLine& command = reading_.command;
-    const bool sweep = !command.sweep.sweeps.empty();
+    const bool sweep = command.sweep.Given();
     // Every frame of a sweep starts from the same seed, so --start-seed goes with it.
     if ((!command.from.empty() || command.print_record || (command.start_seed && !sweep)) &&
         (Given("--gallery") || sweep || Given("--batch"))) {
@@ -384,8 +399,8 @@ class Modes {
 
   CommandLine Batch() {
     CommandLine& command = reading_.command;
-    if (Given("--gallery") || GivenPictureOption() || !command.sweep.sweeps.empty() ||
-        Given("--frames") || Given("--delay") || command.sweep.pile) {
+    if (Given("--gallery") || GivenPictureOption() || command.sweep.Given() || Given("--frames") ||
+        Given("--delay") || command.sweep.pile) {
       Refuse("--batch takes no picture options: only -o, --format, --seed, -j and --quiet");
     }
     if (!Given("-o") || command.output.empty()) {
@@ -432,12 +447,8 @@ class Modes {
     const FrameNamePattern& pattern = *parsed.pattern;
     const std::string first = pattern.Name(1);
     command.action = CommandLine::Action::kSweep;
-    if (!pattern.numbered() && IsAnimationName(first)) {
-      if (command.view.Given()) {
-        Refuse("a view is not drawn as an animation: give a %d pattern such as f%04d.png");
-      }
-      return command;
-    }
+    if (command.sweep.view_to) CheckViewSweep(first);
+    if (!pattern.numbered() && IsAnimationName(first)) return command;
     if (Given("--delay")) Refuse("--delay is for an animated .gif");
     if (!FormatOfFileName(first)) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
@@ -467,6 +478,26 @@ class Modes {
     const std::string& output = command.output;
     if ((command.view.Given() && FormatOfFileName(output) == PictureFormat::kSvg) ||
         (Given("--batch") && command.view.Given() && command.batch_format == PictureFormat::kSvg)) {
+      Refuse("a view is written as PNG, BMP or GIF, not as SVG");
+    }
+  }
+
+  // Every frame of a zoom is a view ReadView accepts, drawn as a raster.
+  void CheckViewSweep(const std::string& first_name) const {
+    const CommandLine& command = reading_.command;
+    const ViewTexts from = ResolveView(command.view, std::nullopt).view.value_or(ViewTexts{});
+    ViewTexts to = *command.sweep.view_to;
+    to.width = from.width;
+    to.height = from.height;
+    if (const ViewReading last = ReadView(to); !last.view) Refuse(last.error);
+    const ViewSweep sweep(from, to, command.sweep.frames);
+    for (int frame = 1; frame + 1 < command.sweep.frames; ++frame) {
+      const ViewReading reading = ReadView(sweep.Frame(frame));
+      if (!reading.view) {
+        Refuse("frame " + std::to_string(frame + 1) + " of the zoom: " + reading.error);
+      }
+    }
+    if (FormatOfFileName(first_name) == PictureFormat::kSvg) {
       Refuse("a view is written as PNG, BMP or GIF, not as SVG");
     }
   }
@@ -587,6 +618,10 @@ std::string UsageText() {
          "                frames, both ends included; each frame's box holds the shortest text\n"
          "                that reads back to its value (whole numbers for N); repeat for several\n"
          "                boxes at once\n"
+         "  --sweep view=X0:Y0:X1:Y1\n"
+         "                a zoom: the view runs from the one --view or --zoom gives (the whole\n"
+         "                area without them) to this rectangle as one steady zoom, the same\n"
+         "                magnification from each frame to the next, at the first view's size\n"
          "  --frames K    the number of frames, 1 to " +
          std::to_string(kMostFrames) +
          "\n"

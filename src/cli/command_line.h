@@ -36,10 +36,15 @@ inline constexpr unsigned kMostWorkers = 1024;
 // A family of pictures: the request drawn once per frame with the swept boxes' texts.
 struct SweepRequest {
   std::vector<ParameterSweep> sweeps;  // in the order given, one per box
+  // The rectangle of the last frame of a zoom (--sweep view=X0:Y0:X1:Y1); the first is the view
+  // the options give.
+  std::optional<ViewTexts> view_to;
   int frames = 0;
   int delay_ms = kDefaultFrameDelayMs;  // per frame of an animated GIF
   // Frames drawn over each other, as "Generate!" pressed again without "Clear".
   bool pile = false;
+
+  bool Given() const { return !sweeps.empty() || view_to; }
 };
 
 struct CommandLine {

@@ -5,11 +5,12 @@
 
 namespace curvarium {
 
-PendingFile::PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format) {
+PendingFile::PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format,
+                         std::optional<int> dots_per_inch) {
   if (format == PictureFormat::kSvg) {
     svg_ = std::move(document);
   } else {
-    bytes_ = document->FileBytes(format);
+    bytes_ = document->FileBytes(format, dots_per_inch);
   }
 }
 

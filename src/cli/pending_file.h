@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "document/picture_document.h"
@@ -18,7 +19,9 @@ class PendingFile {
  public:
   PendingFile() = default;
   // The file of `document` in `format`; an SVG's document must not change until it is written.
-  PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format);
+  // A view's PNG records `dots_per_inch` when given.
+  PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format,
+              std::optional<int> dots_per_inch);
 
   bool empty() const { return bytes_.empty() && !svg_; }
 

@@ -22,6 +22,7 @@
 #include "files/picture_format.h"
 #include "params/picture_record.h"
 #include "params/recommended_sets.h"
+#include "params/view_sweep.h"
 
 namespace curvarium {
 
@@ -33,7 +34,12 @@ constexpr int kFramesAheadPerWorker = 2;
 // The frames of one sweep: the request of each and how messages name it.
 class Frames {
  public:
-  Frames(const CommandLine& command, std::uint32_t seed) : command_(command), seed_(seed) {}
+  Frames(const CommandLine& command, std::uint32_t seed)
+      : command_(command), seed_(seed), view_(ViewToDraw(command.view, nullptr)) {
+    if (command.sweep.view_to) {
+      zoom_.emplace(view_.value_or(ViewTexts{}), *command.sweep.view_to, count());
+    }
+  }
 
   int count() const { return command_.sweep.frames; }
 
@@ -43,7 +49,16 @@ class Frames {
     return request;
   }
 
-  // "frame 7 of 60 (c=4.2)".
+  // The view frame `frame` is drawn through; nothing for the default.
+  std::optional<ViewTexts> View(int frame) const {
+    if (!zoom_) return view_;
+    return zoom_->Frame(frame);
+  }
+
+  // Its print resolution, for a PNG of a view.
+  std::optional<int> dots_per_inch() const { return command_.view.dpi; }
+
+  // "frame 7 of 60 (c=4.2)", "frame 2 of 9 (view=50:50:351:351)".
   std::string Label(int frame) const {
     std::string label =
         "frame " + std::to_string(frame + 1) + " of " + std::to_string(count()) + " (";
@@ -54,15 +69,17 @@ class Frames {
       label += "=" + SweptText(sweep, frame, count());
       separator = ", ";
     }
+    if (zoom_) {
+      const ViewTexts view = zoom_->Frame(frame);
+      label += separator;
+      label += "view=" + view.x0 + ":" + view.y0 + ":" + view.x1 + ":" + view.y1;
+    }
     return label + ")";
   }
 
   // A fresh program started as the window starts, whose every reseed yields the run's seed.
   std::shared_ptr<PictureDocument> FreshDocument() const {
-    const auto document =
-        std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
-    document->SetView(ViewToDraw(command_.view, nullptr));
-    return document;
+    return std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
   }
 
   // The frame drawn as the first on a fresh program starts from --start-seed when given.
@@ -75,6 +92,8 @@ class Frames {
  private:
   const CommandLine& command_;
   std::uint32_t seed_;
+  std::optional<ViewTexts> view_;
+  std::optional<ViewSweep> zoom_;
 };
 
 // Reads and tests every frame's texts as "Generate!" would, drawing nothing. Returns the exit
@@ -124,18 +143,20 @@ class FrameDrawer {
   FrameResult Draw(int frame) {
     const bool fresh = !pile_ || !document_;
     if (fresh) document_ = frames_.FreshDocument();
+    document_->SetView(frames_.View(frame));
     FrameResult result{document_->Draw(frames_.Step(frame, fresh)), {}, std::nullopt, ""};
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
     switch (output_) {
       case FrameOutput::kAnimation:
-        result.animation_frame = AnimationFrame(document_->state().surface);
-        result.record = WriteRecordLine({{document_->Record().generations.back()}});
+        result.animation_frame = AnimationFrameOf(*document_);
+        result.record =
+            WriteRecordLine({{document_->Record().generations.back()}, document_->Record().view});
         break;
       case FrameOutput::kLastFrame:
         if (frame != frames_.count() - 1) break;
         [[fallthrough]];
       case FrameOutput::kEveryFrame:
-        result.file = PendingFile(document_, format_);
+        result.file = PendingFile(document_, format_, frames_.dots_per_inch());
         break;
     }
     return result;
@@ -171,7 +192,11 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
     folders.MakeFolderOf(pattern.Name(frame + 1));
   }
   std::optional<AnimationFile> animation;
-  if (output == FrameOutput::kAnimation) animation.emplace(first_name, command.sweep.delay_ms);
+  if (output == FrameOutput::kAnimation) {
+    const std::optional<ViewTexts> size = frames.View(0);
+    animation.emplace(first_name, command.sweep.delay_ms, size ? size->width : kAreaUnits,
+                      size ? size->height : kAreaUnits);
+  }
 
   ProgressLine progress(err, reporting.progress, "frame", frames.count());
   int status = kExitWritten;

@@ -3,9 +3,6 @@
 
 #include <variant>
 
-#include "document/view_drawing.h"
-#include "files/picture_writer.h"
-
 namespace curvarium {
 
 std::optional<ViewTexts> ViewToDraw(const ViewOptions& options, const PictureSource* source) {
@@ -16,18 +13,6 @@ std::optional<ViewTexts> ViewToDraw(const ViewOptions& options, const PictureSou
   const ResolvedView resolved = ResolveView(options, recorded);
   if (!resolved.error.empty()) throw ViewError(resolved.error);
   return resolved.view;
-}
-
-void WriteViewFile(const PictureDocument& document, PictureFormat format,
-                   const ViewOptions& options, ByteSink& sink) {
-  const std::optional<PlaneView> view = document.View();
-  if (view && format == PictureFormat::kPng && options.dpi) {
-    const ProgramState& state = document.state();
-    WriteRowsFile(format, ViewRows(state.pile, state.random.clock(), *view), state, sink,
-                  options.dpi);
-    return;
-  }
-  document.WriteFile(format, sink);
 }
 
 }  // namespace curvarium

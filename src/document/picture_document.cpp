@@ -95,12 +95,14 @@ std::string PictureDocument::RecordLine() const {
   return state_->pile.generations.empty() ? "" : WriteRecordLine(state_->pile);
 }
 
-void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink) const {
+void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
+                                std::optional<int> dots_per_inch) const {
   if (const std::optional<PlaneView> view = View()) {
     if (format == PictureFormat::kSvg) {
       throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
     }
-    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view), *state_, sink);
+    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view), *state_, sink,
+                  dots_per_inch);
     return;
   }
   if (format == PictureFormat::kSvg && !recorder_) {
@@ -110,9 +112,10 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink) const {
   WritePictureFile(format, *state_, recorder_.get(), sink);
 }
 
-std::string PictureDocument::FileBytes(PictureFormat format) const {
+std::string PictureDocument::FileBytes(PictureFormat format,
+                                       std::optional<int> dots_per_inch) const {
   StringSink sink;
-  WriteFile(format, sink);
+  WriteFile(format, sink, dots_per_inch);
   return sink.TakeBytes();
 }
 

@@ -75,9 +75,12 @@ class PictureDocument {
   std::string RecordLine() const;
 
   // The file of the area in `format`, as the renderer writes it. Without record_svg, the SVG
-  // is made by drawing the pile again while recording, each element written as it comes.
-  void WriteFile(PictureFormat format, ByteSink& sink) const;
-  std::string FileBytes(PictureFormat format) const;
+  // is made by drawing the pile again while recording, each element written as it comes. The
+  // PNG of a view records `dots_per_inch` as its print resolution when given.
+  void WriteFile(PictureFormat format, ByteSink& sink,
+                 std::optional<int> dots_per_inch = std::nullopt) const;
+  std::string FileBytes(PictureFormat format,
+                        std::optional<int> dots_per_inch = std::nullopt) const;
 
   ProgramState& state() { return *state_; }
   const ProgramState& state() const { return *state_; }

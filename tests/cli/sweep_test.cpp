@@ -148,6 +148,40 @@ TEST(SweepTest, AnimationFramesAreTheSinglePicturesOfTheirTextsAndLoop) {
   }
 }
 
+// A zoom's frames are views: each is the picture its record draws again, the first the view
+// given and the last the rectangle asked for.
+TEST(SweepTest, AZoomAnimationShowsInEachFrameTheViewItsRecordHolds) {
+  ScratchDirectory directory;
+  const std::vector<std::string> zoom = {"--row",    "11", "--sweep", "view=150:120:250:220",
+                                         "--frames", "3"};
+  const ProcessResult sweep = RunRender(Joined(zoom, {"-o", "zoom.gif"}), directory.path());
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  const DecodedGif gif = DecodedAnimation(directory / "zoom.gif");
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_FALSE(FrameRecord(gif, 0).view);
+  EXPECT_EQ(FrameRecord(gif, 2).view, (ViewTexts{"150", "120", "250", "220", 401, 401}));
+  for (std::size_t frame = 0; frame < gif.frames.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    WriteBytes(directory / "frame.rec", WriteRecordLine(FrameRecord(gif, frame)));
+    ASSERT_EQ(RunRender({"--from", "frame.rec", "-o", "frame.png"}, directory.path()).status, 0);
+    EXPECT_TRUE(DecodePng(ReadBytes(directory / "frame.png")).image == gif.Colours(frame));
+  }
+
+  // Files of a poster's size, each with its print resolution; the last is the rectangle's view.
+  ASSERT_EQ(
+      RunRender(Joined(zoom, {"--scale", "2", "--dpi", "300", "-o", "z%d.png"}), directory.path())
+          .status,
+      0);
+  ASSERT_EQ(RunRender({"--row", "11", "--view", "150:120:250:220", "--scale", "2", "-o", "v.png"},
+                      directory.path())
+                .status,
+            0);
+  const RgbImage last = DecodePng(ReadBytes(directory / "z3.png")).image;
+  EXPECT_EQ(last.width, 802);
+  EXPECT_TRUE(last == DecodePng(ReadBytes(directory / "v.png")).image);
+  EXPECT_NE(ReadBytes(directory / "z2.png").find("pHYs"), std::string::npos);
+}
+
 // A pile is "Generate!" pressed once per frame without "Clear": pen, seed and area carry over.
 TEST(SweepTest, PileEqualsDrawingTheFramesOneAfterAnotherIntoOneArea) {
   ScratchDirectory directory;

@@ -34,6 +34,16 @@ TEST(ViewCommandTest, BadViewsExitOneAndWriteNothing) {
       {"too large a scale", {"--scale", "21"}, "bad scale '21': give 1 to 20"},
       {"as SVG", {"--scale", "2", "-o", "p.svg"}, "not as SVG"},
       {"gallery", {"--gallery", "g.png", "--scale", "2"}, "--gallery takes no view options"},
+      {"zoom of three numbers",
+       {"--sweep", "view=1:2:3", "--frames", "3", "-o", "z.gif"},
+       "bad sweep 'view=1:2:3'"},
+      {"zoom too deep",
+       {"--sweep", "view=200:200:200.0000000000000001:200.0000000000000001", "--frames", "3", "-o",
+        "z.gif"},
+       "too deep a zoom"},
+      {"zoom as SVG",
+       {"--sweep", "view=0:0:200:200", "--frames", "2", "-o", "z%d.svg"},
+       "not as SVG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -173,13 +173,16 @@ TEST(ViewDrawingTest, BandsGiveTheSamePixelsAsTheWholeRaster) {
   const RgbImage whole = DrawnThroughView(area.Record(), FixedClock(), view, 0, view.height());
   const ViewRows rows(area.Record(), FixedClock(), view, 640 * 50);
   std::vector<std::uint32_t> row(640);
-  int differing_rows = 0;
-  for (int y = 0; y < view.height(); ++y) {
-    rows.ReadRow(y, row.data());
-    differing_rows += !std::equal(row.begin(), row.end(), &whole.pixels[whole.Index(0, y)]);
+  // Twice, as the PNG encoder reads them: the second pass reads the rows kept from the first.
+  for (const int pass : {1, 2}) {
+    int differing_rows = 0;
+    for (int y = 0; y < view.height(); ++y) {
+      rows.ReadRow(y, row.data());
+      differing_rows += !std::equal(row.begin(), row.end(), &whole.pixels[whole.Index(0, y)]);
+    }
+    EXPECT_EQ(differing_rows, 0) << "pass " << pass;
+    EXPECT_EQ(rows.bands_drawn(), 12) << "pass " << pass;
   }
-  EXPECT_EQ(differing_rows, 0);
-  EXPECT_EQ(rows.bands_drawn(), 12);
 }
 
 TEST(ViewDrawingTest, AViewIsKeptInTheFileAndDrawnAgainFromIt) {
