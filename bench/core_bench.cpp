@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/real6.h"
 #include "drawing/drawing_area.h"
+#include "params/number_conversion.h"
 
 namespace curvarium {
 namespace {
@@ -34,6 +36,13 @@ void BM_Real6StoreExact(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Real6::RoundExact(values[i++ & 4095]));
 }
 BENCHMARK(BM_Real6StoreExact);
+
+// A text of three million digits, as a pasted parameter may be, read as a box reads it.
+void BM_ConvertMillionsOfDigits(benchmark::State& state) {
+  const std::string thirds = "0." + std::string(3'000'000, '3');
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertReal(thirds));
+}
+BENCHMARK(BM_ConvertMillionsOfDigits)->Unit(benchmark::kMillisecond);
 
 void BM_PlotPoint(benchmark::State& state) {
   ClientSurface surface;

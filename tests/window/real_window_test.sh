@@ -18,15 +18,7 @@ render="$(realpath "$2")"
 compare="$(realpath "$3")"
 
 work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/window_session.sh"
 
 skip() {
   echo "SKIPPED: $*"
@@ -45,15 +37,7 @@ command -v Xvfb >/dev/null || skip "no X server can be started: Xvfb is not inst
 command -v xdotool >/dev/null || fail "xdotool is not installed (scripts/setup.sh installs it)"
 command -v xclip >/dev/null || fail "xclip is not installed (scripts/setup.sh installs it)"
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if [ -s "$work/display" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "no X server can be started: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display || skip "no X server can be started: $(tail -n 3 "$work/xvfb.log")"
 
 mkdir "$work/run"
 cd "$work/run"
@@ -200,16 +184,6 @@ echo "held key: 50 repeats in $(((ended - started) / 1000000)) ms, answered $(((
 "$render" --type corners --scheme inorder -a 13 -b 69 -N 2000 -o "$work/held.bmp" ||
   fail "the renderer could not draw the Corners picture"
 clipboard_shows "$work/held.bmp" "the Corners picture with b = 69"
-
-# The menu from the keyboard: each Down goes to the next usable item (Copy Picture, Copy
-# Parameters while the area has a pile, Paste Parameters, Export PNG..., Export SVG...).
-menu_item() {
-  xdotool mousemove --window "$window" 200 200 click 3
-  sleep 0.5
-  for _ in $(seq "$1"); do xdotool key Down; done
-  xdotool key Return
-  sleep 0.3
-}
 
 # "Copy Parameters": the record on the clipboard, which the renderer draws again from standard
 # input as the window drew it.
