@@ -14,6 +14,14 @@ const kShiftUnits = 10;
 const kDrawn = 0;
 const kRefused = 1;
 const kRecordError = 4;
+// A drag shorter than this many pixels each way is a click, not a zoom frame, as in the window.
+const kSmallestFrame = 3;
+// Wheel travel in pixels that makes one notch, which zooms by 5/4.
+const kWheelNotch = 100;
+const kLinePixels = 33;
+// Pixels the arrow keys move the picture by, and when the progress bar shows.
+const kKeyPanPixels = 40;
+const kProgressAfterMs = 333;
 
 // Per picture type, as the library spells it: one letter per box a, b, c, d, M, N (S shown),
 // then A when M is autoscaled.
@@ -27,8 +35,11 @@ const schemeList = $('scheme');
 const boxes = ['box-a', 'box-b', 'box-c', 'box-d', 'box-m', 'box-n'].map($);
 const message = $('message');
 const progress = $('progress');
+const zoomFrame = $('zoom-frame');
+const viewLine = $('view-line');
 
 let shownRecord = '';
+let progressTimer = 0;
 
 function say(text) {
   message.textContent = text;
@@ -36,6 +47,14 @@ function say(text) {
 
 function paint(pixels) {
   context.putImageData(new ImageData(new Uint8ClampedArray(pixels), 401, 401), 0, 0);
+}
+
+// The view's rectangle under the area and in the title, as the window's title shows it.
+function showView(view) {
+  viewLine.hidden = !view;
+  viewLine.textContent = view ? `View ${view}` : '';
+  document.title = view ? `Curvarium - view ${view}` : 'Curvarium';
+  $('reset-view').disabled = !view;
 }
 
 function paintEmpty() {
@@ -107,7 +126,10 @@ const engine = new Engine(
 engine.onBusyChange = (busy) => {
   document.body.dataset.state = busy ? 'drawing' : 'idle';
   $('generate').textContent = busy ? 'Working...' : 'Generate!';
-  if (!busy) progress.hidden = true;
+  // A drawing through a view grows out of sight, so the bar shows for any long request.
+  clearTimeout(progressTimer);
+  if (busy) progressTimer = setTimeout(() => { progress.hidden = false; }, kProgressAfterMs);
+  else progress.hidden = true;
 };
 
 async function run(work) {
@@ -121,6 +143,7 @@ async function run(work) {
 async function generate() {
   const reply = await engine.request('generate', choice());
   paint(reply.pixels);
+  showView(reply.view);
   report(reply);
   followPile(reply.record);
 }
@@ -128,32 +151,26 @@ async function generate() {
 async function clear() {
   const reply = await engine.request('clear');
   paint(reply.pixels);
+  showView(reply.view);
   say('');
   followPile('');
 }
 
-// Draws what the address holds on a cleared area; a fragment that holds no picture leaves the
-// area empty and says so.
+// Shows what the address holds: its pile through its view, only the view when the pile is the
+// one shown. A fragment that holds no picture leaves the area empty and says so.
 async function openAddress() {
   const wanted = readFragment(location.hash);
-  if (wanted.error) {
-    const reply = await engine.request('clear');
-    paint(reply.pixels);
-    shownRecord = '';
-    say(wanted.error);
-    return;
-  }
-  const reply = wanted.record
-    ? await engine.request('replay', { record: wanted.record })
-    : await engine.request('clear');
-  if (reply.result === kRecordError) {
-    const cleared = await engine.request('clear');
+  const reply = await engine.request('show', { record: wanted.error ? '' : wanted.record });
+  if (wanted.error || reply.result === kRecordError) {
+    const cleared = wanted.error ? reply : await engine.request('show', { record: '' });
     paint(cleared.pixels);
+    showView(cleared.view);
     shownRecord = '';
-    say(`This link holds no Curvarium picture: ${reply.message}`);
+    say(wanted.error || `This link holds no Curvarium picture: ${reply.message}`);
     return;
   }
   paint(reply.pixels);
+  showView(reply.view);
   shownRecord = reply.record;
   showChoices(reply.shown);
   report(reply);
@@ -166,9 +183,162 @@ async function openBytes(bytes) {
     return;
   }
   paint(reply.pixels);
+  showView(reply.view);
   showChoices(reply.shown);
   report(reply);
   followPile(reply.record);
+}
+
+// A new view of the pile, computed by the library from the view shown: a history entry of its
+// own, so Back returns to the view before. A refused view draws nothing and says why.
+async function moveView(op, args = {}) {
+  const reply = await engine.request(op, args);
+  if (reply.result !== kDrawn) {
+    say(reply.message);
+    return;
+  }
+  paint(reply.pixels);
+  showView(reply.view);
+  say('');
+  followPile(reply.record);
+}
+
+// The area pixel under a pointer, kept on the area whatever size the page shows it at.
+function areaPixel(event) {
+  const box = canvas.getBoundingClientRect();
+  const on = (offset, extent, pixels) =>
+    Math.min(Math.max(Math.floor((offset * pixels) / extent), 0), pixels - 1);
+  return [on(event.clientX - box.left, box.width, canvas.width),
+    on(event.clientY - box.top, box.height, canvas.height)];
+}
+
+// The drag under way: a zoom frame or a move of the picture, from one area pixel to another.
+let drag = null;
+
+function showFrame() {
+  const [x0, y0] = drag.from;
+  const [x1, y1] = drag.to;
+  const percent = (pixels) => `${(pixels * 100) / canvas.width}%`;
+  zoomFrame.style.left = percent(Math.min(x0, x1));
+  zoomFrame.style.top = percent(Math.min(y0, y1));
+  zoomFrame.style.width = percent(Math.abs(x1 - x0) + 1);
+  zoomFrame.style.height = percent(Math.abs(y1 - y0) + 1);
+  zoomFrame.hidden = false;
+}
+
+function endDrag() {
+  if (canvas.hasPointerCapture(drag.pointer)) canvas.releasePointerCapture(drag.pointer);
+  drag = null;
+  zoomFrame.hidden = true;
+}
+
+function startDrag(event) {
+  const pan = event.button === 1 || (event.button === 0 && event.shiftKey);
+  if (drag || (event.button !== 0 && !pan)) return;
+  event.preventDefault();
+  canvas.setPointerCapture(event.pointerId);
+  const at = areaPixel(event);
+  drag = { pan, from: at, to: at, pointer: event.pointerId };
+  if (!pan) showFrame();
+}
+
+function followDrag(event) {
+  if (!drag || event.pointerId !== drag.pointer) return;
+  drag.to = areaPixel(event);
+  if (!drag.pan) showFrame();
+}
+
+function finishDrag(event) {
+  if (!drag || event.pointerId !== drag.pointer) return;
+  drag.to = areaPixel(event);
+  const { pan, from, to } = drag;
+  endDrag();
+  const [dx, dy] = [to[0] - from[0], to[1] - from[1]];
+  if (pan && (dx !== 0 || dy !== 0)) run(() => moveView('pan', { by: [dx, dy] }));
+  if (!pan && (Math.abs(dx) >= kSmallestFrame || Math.abs(dy) >= kSmallestFrame)) {
+    run(() => moveView('zoomToFrame', { from, to }));
+  }
+}
+
+// Wheel notches wait while a view is drawn and go on together at the latest pointer.
+let wheelTravel = 0;
+let wheelWaiting = null;
+let wheelTurning = false;
+
+async function turnWheel() {
+  wheelTurning = true;
+  try {
+    while (wheelWaiting) {
+      const { at, steps } = wheelWaiting;
+      wheelWaiting = null;
+      if (steps !== 0) await moveView('zoomByWheel', { at, steps });
+    }
+  } finally {
+    wheelTurning = false;
+  }
+}
+
+function onWheel(event) {
+  event.preventDefault();
+  const lines = event.deltaMode === WheelEvent.DOM_DELTA_LINE;
+  wheelTravel -= lines ? event.deltaY * kLinePixels : event.deltaY;
+  const steps = Math.trunc(wheelTravel / kWheelNotch);
+  if (steps === 0) return;
+  wheelTravel -= steps * kWheelNotch;
+  const at = areaPixel(event);
+  wheelWaiting = { at, steps: steps + (wheelWaiting ? wheelWaiting.steps : 0) };
+  if (!wheelTurning) run(turnWheel);
+}
+
+// The area's keys: plus and minus zoom about the middle, the arrows look further that way.
+function onAreaKey(event) {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  const middle = [canvas.width >> 1, canvas.height >> 1];
+  const moves = {
+    '+': ['zoomByWheel', { at: middle, steps: 1 }],
+    '=': ['zoomByWheel', { at: middle, steps: 1 }],
+    '-': ['zoomByWheel', { at: middle, steps: -1 }],
+    ArrowLeft: ['pan', { by: [kKeyPanPixels, 0] }],
+    ArrowRight: ['pan', { by: [-kKeyPanPixels, 0] }],
+    ArrowUp: ['pan', { by: [0, kKeyPanPixels] }],
+    ArrowDown: ['pan', { by: [0, -kKeyPanPixels] }],
+  };
+  const move = moves[event.key];
+  if (!move) return;
+  event.preventDefault();
+  run(() => moveView(...move));
+}
+
+// Esc drops a zoom frame; Alt+Left and Alt+Right step through the views as Back and Forward,
+// except in a box, where they may move the caret.
+function onPageKey(event) {
+  if (event.key === 'Escape' && drag) {
+    event.preventDefault();
+    endDrag();
+    return;
+  }
+  if (!event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return;
+  if (event.target instanceof HTMLInputElement) return;
+  if (event.key === 'ArrowLeft') history.back();
+  else if (event.key === 'ArrowRight') history.forward();
+  else return;
+  event.preventDefault();
+}
+
+function listenToTheArea() {
+  canvas.addEventListener('pointerdown', startDrag);
+  canvas.addEventListener('pointermove', followDrag);
+  canvas.addEventListener('pointerup', finishDrag);
+  canvas.addEventListener('pointercancel', () => drag && endDrag());
+  // The middle button would start the browser's own scrolling.
+  canvas.addEventListener('mousedown', (event) => {
+    if (event.button === 1) event.preventDefault();
+  });
+  canvas.addEventListener('wheel', onWheel, { passive: false });
+  canvas.addEventListener('keydown', onAreaKey);
+  document.addEventListener('keydown', onPageKey);
+  $('zoom-out').addEventListener('click', () => run(() => moveView('zoomOut')));
+  $('reset-view').addEventListener('click', () => run(() => moveView('resetView')));
 }
 
 async function nudge(field, units) {
@@ -283,6 +453,7 @@ function listen() {
 fillLists();
 paintEmpty();
 listen();
+listenToTheArea();
 run(async () => {
   await fillPanels();
   await openAddress();

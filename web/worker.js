@@ -8,16 +8,22 @@ import { latin1Bytes, latin1Text } from './latin1.js';
 const kProgressAfterMs = 333;
 const kProgressEveryMs = 100;
 const kAreaBytes = 401 * 401 * 4;
+const kShown = 0;
 
 let drawingSince = 0;
 let lastProgress = 0;
 let engine = null;
 
+// Through a view, each call of cv_rgba draws the pile again: it is called once.
 function area() {
-  return engine.HEAPU8.slice(engine._cv_rgba(), engine._cv_rgba() + kAreaBytes).buffer;
+  const pixels = engine._cv_rgba();
+  return engine.HEAPU8.slice(pixels, pixels + kAreaBytes).buffer;
 }
 
+// Through a view the area is drawn again whole when the drawing ends, so only the whole area
+// grows on the canvas.
 function onDrawingProgress() {
+  if (engine.HEAPU8[engine._cv_view()] !== 0) return;
   const now = performance.now();
   if (now - drawingSince < kProgressAfterMs || now - lastProgress < kProgressEveryMs) return;
   lastProgress = now;
@@ -61,8 +67,17 @@ function drawn(result) {
     message: text(engine._cv_message()),
     record: textOf(engine._cv_record()),
     shown: textOf(engine._cv_shown()),
+    view: textOf(engine._cv_view()),
     pixels: area(),
   };
+}
+
+// The picture after a move of the view; a refused view draws nothing.
+function viewed(result) {
+  if (result !== kShown) {
+    return { result, message: text(engine._cv_message()), view: textOf(engine._cv_view()) };
+  }
+  return drawn(result);
 }
 
 function whileDrawing(body) {
@@ -81,10 +96,24 @@ const requests = {
       withTexts(texts, (p) =>
         engine._cv_generate(type, scheme, ...p.map(({ pointer }) => pointer))));
   },
-  replay({ record }) {
-    engine._cv_clear();
+  show({ record }) {
     return whileDrawing(() =>
-      withTexts([record], ([line]) => engine._cv_replay(line.pointer, line.size)));
+      withTexts([record], ([line]) => engine._cv_show_record(line.pointer, line.size)));
+  },
+  zoomToFrame({ from, to }) {
+    return viewed(engine._cv_zoom_to_frame(from[0], from[1], to[0], to[1]));
+  },
+  zoomByWheel({ at, steps }) {
+    return viewed(engine._cv_zoom_by_wheel(at[0], at[1], steps));
+  },
+  pan({ by }) {
+    return viewed(engine._cv_pan(by[0], by[1]));
+  },
+  zoomOut() {
+    return viewed(engine._cv_zoom_out());
+  },
+  resetView() {
+    return viewed(withTexts([''], ([view]) => engine._cv_set_view(view.pointer)));
   },
   open({ bytes }) {
     return whileDrawing(() =>

@@ -18,7 +18,7 @@ namespace {
 
 // A frame smaller than this many pixels each way is taken for a click, not a zoom.
 constexpr int kSmallestFrame = 3;
-// One step of the wheel (120 units) magnifies by 5/4 or reduces by 4/5.
+// One notch of the wheel is 120 units.
 constexpr int kWheelStep = 120;
 
 QRect AreaRect() {
@@ -81,18 +81,15 @@ void TForm1::DrawThroughShownView() {
 
 void TForm1::UpdateViewActions() {
   const std::optional<ViewTexts>& view = state_.pile.view;
-  setWindowTitle(view
-                     ? "Curvarium - view " + QString::fromStdString(view->x0 + ":" + view->y0 +
-                                                                    ":" + view->x1 + ":" + view->y1)
-                     : "Curvarium");
+  setWindowTitle(view ? "Curvarium - view " + QString::fromStdString(RectangleText(*view))
+                      : "Curvarium");
   view_back_->setEnabled(view_at_ > 0);
   view_forward_->setEnabled(view_at_ + 1 < view_history_.size());
   reset_view_->setEnabled(view.has_value());
 }
 
 void TForm1::ZoomOut() {
-  const PlaneView view = ShownView();
-  GoToView(ZoomedAbout(view, view.width() / 2, view.height() / 2, Extended(1) / Extended(2)));
+  GoToView(ZoomedOut(ShownView()));
 }
 
 void TForm1::ResetView() {
@@ -163,12 +160,8 @@ void TForm1::wheelEvent(QWheelEvent* event) {
     event->ignore();
     return;
   }
-  Extended factor = 1;
-  for (int i = 0; i < std::abs(steps); ++i) {
-    factor = steps > 0 ? factor * Extended(5) / Extended(4) : factor * Extended(4) / Extended(5);
-  }
   const QPoint pixel = AreaPixel(at);
-  Guarded([&](TForm1*) { GoToView(ZoomedAbout(ShownView(), pixel.x(), pixel.y(), factor)); });
+  Guarded([&](TForm1*) { GoToView(ZoomedByWheel(ShownView(), pixel.x(), pixel.y(), steps)); });
   event->accept();
 }
 

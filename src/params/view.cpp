@@ -131,9 +131,12 @@ bool SplitRectangle(std::string_view text, ViewTexts& view) {
   return true;
 }
 
+std::string RectangleText(const ViewTexts& view) {
+  return view.x0 + ":" + view.y0 + ":" + view.x1 + ":" + view.y1;
+}
+
 std::string ViewText(const ViewTexts& view) {
-  return view.x0 + ":" + view.y0 + ":" + view.x1 + ":" + view.y1 + ":" +
-         std::to_string(view.width) + "x" + std::to_string(view.height);
+  return RectangleText(view) + ":" + std::to_string(view.width) + "x" + std::to_string(view.height);
 }
 
 std::optional<ViewTexts> ParseViewText(std::string_view text) {

@@ -89,6 +89,8 @@ std::optional<ViewTexts> ZoomedView(const ZoomTexts& zoom, int width, int height
 // not exactly four parts.
 bool SplitRectangle(std::string_view text, ViewTexts& view);
 
+// The view's rectangle as SplitRectangle reads it: "X0:Y0:X1:Y1".
+std::string RectangleText(const ViewTexts& view);
 // The view as a record writes it: "X0:Y0:X1:Y1:WxH".
 std::string ViewText(const ViewTexts& view);
 // Reads ViewText's form back; nothing when it is not of that form (numbers are checked by

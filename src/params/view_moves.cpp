@@ -35,6 +35,18 @@ ViewTexts ZoomedAbout(const PlaneView& view, int x, int y, Extended factor) {
                 view.height());
 }
 
+ViewTexts ZoomedByWheel(const PlaneView& view, int x, int y, int steps) {
+  Extended factor = 1;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    factor = steps > 0 ? factor * Extended(5) / Extended(4) : factor * Extended(4) / Extended(5);
+  }
+  return ZoomedAbout(view, x, y, factor);
+}
+
+ViewTexts ZoomedOut(const PlaneView& view) {
+  return ZoomedAbout(view, view.width() / 2, view.height() / 2, Extended(1) / Extended(2));
+}
+
 ViewTexts Panned(const PlaneView& view, int dx, int dy) {
   return ViewOf(PlaneAtX(view, Extended(-dx)), PlaneAtY(view, Extended(-dy)),
                 PlaneAtX(view, Extended(view.width() - dx)),

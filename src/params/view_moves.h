@@ -16,6 +16,13 @@ ViewTexts ZoomedToPixels(const PlaneView& view, int x0, int y0, int x1, int y1);
 // Magnified `factor` times (below 1: reduced) about pixel (x, y), which keeps its plane point.
 ViewTexts ZoomedAbout(const PlaneView& view, int x, int y, Extended factor);
 
+// Turned `steps` notches of a mouse wheel about pixel (x, y): each notch forward magnifies by 5/4,
+// each notch back reduces by 4/5.
+ViewTexts ZoomedByWheel(const PlaneView& view, int x, int y, int steps);
+
+// "Zoom Out": reduced by half about the middle pixel.
+ViewTexts ZoomedOut(const PlaneView& view);
+
 // The picture moved by (dx, dy) pixels: the plane point of pixel (x, y) goes to (x + dx, y + dy).
 ViewTexts Panned(const PlaneView& view, int dx, int dy);
 

@@ -17,6 +17,8 @@
 #include "params/nudge.h"
 #include "params/read_parameters.h"
 #include "params/recommended_sets.h"
+#include "params/view.h"
+#include "params/view_moves.h"
 #include "web/drawing_progress.h"
 
 #ifdef __EMSCRIPTEN__
@@ -46,6 +48,7 @@ struct WebSession {
   std::string picked;
   std::string nudged;
   std::string panel;
+  std::string view;
   std::vector<std::uint8_t> rgba;
 };
 
@@ -74,8 +77,33 @@ int ReportRecordError(const std::exception& error) {
   return static_cast<int>(GenerateOutcome::Result::kRecordError);
 }
 
+// The page's canvas stays 401 x 401 whatever size a record's view was drawn at elsewhere: it
+// shows the same rectangle.
+std::optional<ViewTexts> AtAreaSize(std::optional<ViewTexts> view) {
+  if (view) view->width = view->height = kAreaUnits;
+  return view;
+}
+
+int ShowView(const std::optional<ViewTexts>& view) {
+  try {
+    Session().document.SetView(AtAreaSize(view));
+  } catch (const ViewError& error) {
+    Session().message = error.what();
+    return static_cast<int>(GenerateOutcome::Result::kRejected);
+  }
+  Session().message.clear();
+  return static_cast<int>(GenerateOutcome::Result::kDrawn);
+}
+
+PlaneView ShownView() {
+  return Session().document.View().value_or(*ReadView(ViewTexts{}).view);
+}
+
 int DrawRecord(const PictureRecord& record) {
   Show(record.generations.back());
+  if (ShowView(record.view) != static_cast<int>(GenerateOutcome::Result::kDrawn)) {
+    return static_cast<int>(GenerateOutcome::Result::kRejected);
+  }
   // As the renderer draws a record: an arithmetic error keeps its picture and the pile goes on.
   return Report(Session().document.Draw(ReplaySteps(record), PileStop::kAtRefusal).Final());
 }
@@ -124,12 +152,67 @@ int cv_open(const char* bytes, std::size_t size) {
   return Report(Session().document.Generate({last.picture_type, last.color_scheme, last.texts}));
 }
 
+int cv_show_record(const char* record_line, std::size_t size) {
+  if (size == 0) {
+    cv_clear();
+    return ShowView(std::nullopt);
+  }
+  try {
+    const PictureRecord record = ReadRecordLine({record_line, size});
+    if (!record.generations.empty() &&
+        record.generations == Session().document.Record().generations) {
+      Show(record.generations.back());
+      return ShowView(record.view);
+    }
+    cv_clear();
+    return DrawRecord(record);
+  } catch (const RecordError& error) {
+    return ReportRecordError(error);
+  }
+}
+
 void cv_clear() {
   Session().document.Clear();
 }
 
 const char* cv_message() {
   return Session().message.c_str();
+}
+
+const char* cv_view() {
+  const std::optional<ViewTexts>& view = Session().document.Record().view;
+  Session().view = view ? RectangleText(*view) : "";
+  return Session().view.c_str();
+}
+
+int cv_set_view(const char* view) {
+  const std::string_view text = view;
+  if (text.empty()) return ShowView(std::nullopt);
+  std::optional<ViewTexts> texts = ParseViewText(text);
+  if (!texts) {
+    texts.emplace();
+    if (!SplitRectangle(text, *texts)) {
+      Session().message = "view: \"" + std::string(text) + "\" is not X0:Y0:X1:Y1";
+      return static_cast<int>(GenerateOutcome::Result::kRejected);
+    }
+  }
+  return ShowView(texts);
+}
+
+int cv_zoom_to_frame(int x0, int y0, int x1, int y1) {
+  return ShowView(ZoomedToPixels(ShownView(), x0, y0, x1, y1));
+}
+
+int cv_zoom_by_wheel(int x, int y, int steps) {
+  return ShowView(ZoomedByWheel(ShownView(), x, y, steps));
+}
+
+int cv_pan(int dx, int dy) {
+  return ShowView(Panned(ShownView(), dx, dy));
+}
+
+int cv_zoom_out() {
+  return ShowView(ZoomedOut(ShownView()));
 }
 
 const std::uint8_t* cv_rgba() {

@@ -16,7 +16,8 @@ extern "C" {
 // read or does not draw as recorded.
 int cv_generate(int picture_type, int colour_scheme, const char* a, const char* b, const char* c,
                 const char* d, const char* m, const char* n);
-// Draws the record's pile on the area as it stands, as `curvarium-render --from` does.
+// Draws the record's pile on the area as it stands, through the record's view, as
+// `curvarium-render --from` does.
 int cv_replay(const char* record_line, std::size_t size);
 // Reads a dropped, opened or pasted file or text as the window's paste does, clears the area
 // and draws it: a record's pile, or the examples line's choice as a fresh "Generate!".
@@ -27,12 +28,35 @@ void cv_clear();
 // line ends, or the error's text; empty after a drawing that ended as drawn.
 const char* cv_message();
 
-// The 401 x 401 area, four bytes (red, green, blue, 255) per pixel from the top-left.
+// Shows a record as a link holds it: the area cleared and the record's pile drawn through its
+// view (the default view when it has none), or, when that pile is the one on the area, only
+// the view changed, as a step back or forward through views. An empty line clears the area
+// and shows the default view. A view that cannot be shown is refused (1) and draws nothing.
+int cv_show_record(const char* record_line, std::size_t size);
+
+// The rectangle the area is seen through ("X0:Y0:X1:Y1", as the window's title shows it), or
+// empty for the default view, the whole area.
+const char* cv_view();
+// Sees the area through the rectangle "X0:Y0:X1:Y1" (or a record's "X0:Y0:X1:Y1:WxH"), always
+// at the area's 401 x 401 pixels; an empty text is the default view ("Reset View").
+// These calls return 0 when the view is shown and 1 when it is refused; then cv_message says
+// why and the view stays as it was. The pixels come from cv_rgba.
+int cv_set_view(const char* view);
+// The window's moves on the area's pixels, from the view shown: a frame dragged from (x0, y0)
+// to (x1, y1), `steps` notches of the wheel at (x, y) (forward zooms in), the picture dragged
+// by (dx, dy), and "Zoom Out".
+int cv_zoom_to_frame(int x0, int y0, int x1, int y1);
+int cv_zoom_by_wheel(int x, int y, int steps);
+int cv_pan(int dx, int dy);
+int cv_zoom_out();
+
+// The 401 x 401 area as the view shows it, four bytes (red, green, blue, 255) per pixel from
+// the top-left.
 const std::uint8_t* cv_rgba();
 // The record of the pile as one line, empty when nothing has been drawn since "Clear".
 const char* cv_record();
-// The file of the area: 0 PNG, 1 SVG, as the renderer writes them. Null when the file cannot
-// be made; then cv_message says why.
+// The file of the area as the view shows it: 0 PNG, 1 SVG, as the renderer writes them. Null when
+// the file cannot be made; then cv_message says why.
 const char* cv_file(int format);
 std::size_t cv_file_size();
 

@@ -28,5 +28,14 @@ TEST(ViewMovesTest, ZoomsKeepTheirPointAndPansMoveByWholePixels) {
   EXPECT_EQ(Panned(kArea, 30, -10), (ViewTexts{"-30", "10", "371", "411", 401, 401}));
 }
 
+TEST(ViewMovesTest, WheelNotchesAndZoomOutScaleAboutTheirPixel) {
+  // Two notches forward about the top-left corner: 401 * 16 / 25 wide.
+  EXPECT_EQ(ZoomedByWheel(kArea, 0, 0, 2), (ViewTexts{"0", "0", "256.64", "256.64", 401, 401}));
+  EXPECT_EQ(ZoomedByWheel(kArea, 0, 0, -1), (ViewTexts{"0", "0", "501.25", "501.25", 401, 401}));
+  EXPECT_EQ(ZoomedByWheel(kArea, 7, 9, 0), ViewTexts{});
+  // Half as large about pixel (200, 200), which shows the point 200.
+  EXPECT_EQ(ZoomedOut(kArea), (ViewTexts{"-200", "-200", "602", "602", 401, 401}));
+}
+
 }  // namespace
 }  // namespace curvarium

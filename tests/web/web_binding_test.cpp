@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "document/picture_document.h"
 #include "generators/driver.h"
 #include "params/picture_record.h"
+#include "params/view.h"
+#include "params/view_moves.h"
 
 namespace curvarium {
 namespace {
@@ -28,7 +31,9 @@ std::vector<std::uint8_t> AreaRgba() {
 // The same pile drawn by the renderer's way of drawing a record, as RGBA.
 std::vector<std::uint8_t> ReplayedRgba(const std::string& record_line) {
   PictureDocument document;
-  document.Draw(ReplaySteps(ReadRecordLine(record_line)), PileStop::kAtRefusal);
+  const PictureRecord record = ReadRecordLine(record_line);
+  document.SetView(record.view);
+  document.Draw(ReplaySteps(record), PileStop::kAtRefusal);
   const std::vector<std::uint8_t> rgb = document.RgbBytes();
   std::vector<std::uint8_t> rgba;
   for (std::size_t i = 0; i < rgb.size(); i += 3) {
@@ -43,6 +48,17 @@ int Replay(const std::string& line) {
 
 int Open(const std::string& bytes) {
   return cv_open(bytes.data(), bytes.size());
+}
+
+int ShowRecord(const std::string& line) {
+  return cv_show_record(line.data(), line.size());
+}
+
+// Corners a=13 b=12 N=13 alone on the area, seen whole.
+std::string DrawCorners() {
+  EXPECT_EQ(ShowRecord(""), kDrawn);
+  EXPECT_EQ(cv_generate(kCorners, kSchemeGroups, "13", "12", "", "", "", "13"), kDrawn);
+  return cv_record();
 }
 
 TEST(WebBindingTest, PileDrawnFromTheControlsIsWhatItsRecordDrawsAgain) {
@@ -169,6 +185,109 @@ TEST(WebBindingTest, PanelsSpellTheBoxesOfEachType) {
   EXPECT_STREQ(cv_panel(kDragonCurve), "HHHHHSA");
   EXPECT_STREQ(cv_panel(-1), "");
   EXPECT_STREQ(cv_panel(kPictureTypeCount), "");
+}
+
+TEST(WebBindingTest, TheWindowsMovesSetTheViewThatTheRecordKeeps) {
+  const std::string whole_record = DrawCorners();
+  const std::vector<std::uint8_t> whole = AreaRgba();
+  EXPECT_STREQ(cv_view(), "");
+  struct Move {
+    const char* name;
+    std::function<int()> move;
+    const char* view;
+  };
+  const Move moves[] = {
+      {"frame", [] { return cv_zoom_to_frame(220, 160, 120, 100); }, "120:80:220:180"},
+      {"wheel", [] { return cv_zoom_by_wheel(0, 0, 2); }, "0:0:256.64:256.64"},
+      {"pan", [] { return cv_pan(30, -10); }, "-30:10:371:411"},
+      {"zoom out", [] { return cv_zoom_out(); }, "-200:-200:602:602"},
+      {"rectangle", [] { return cv_set_view("10:20:30:40"); }, "10:20:30:40"},
+      {"a poster's view", [] { return cv_set_view("10:20:30:40:4010x4010"); }, "10:20:30:40"},
+  };
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.name);
+    ASSERT_EQ(cv_set_view(""), kDrawn);
+    ASSERT_EQ(move.move(), kDrawn);
+    EXPECT_STREQ(cv_message(), "");
+    EXPECT_STREQ(cv_view(), move.view);
+    const std::string record = cv_record();
+    EXPECT_EQ(ReadRecordLine(record).view, ParseViewText(std::string(move.view) + ":401x401"));
+    EXPECT_EQ(AreaRgba(), ReplayedRgba(record));
+    EXPECT_NE(AreaRgba(), whole);
+  }
+  // A move starts from the view shown.
+  const PlaneView shown = *ReadView(*ReadRecordLine(cv_record()).view).view;
+  ASSERT_EQ(cv_zoom_to_frame(5, 5, 50, 50), kDrawn);
+  EXPECT_EQ(cv_view(), RectangleText(ZoomedToPixels(shown, 5, 5, 50, 50)));
+
+  ASSERT_EQ(cv_set_view(""), kDrawn);
+  EXPECT_STREQ(cv_view(), "");
+  EXPECT_EQ(cv_record(), whole_record);
+  EXPECT_EQ(AreaRgba(), whole);
+}
+
+TEST(WebBindingTest, RefusedViewsSayWhyAndChangeNothing) {
+  DrawCorners();
+  const char* const kDeep = "100:100:100.00000000000001:100.00000000000001";
+  ASSERT_EQ(cv_set_view(kDeep), kDrawn);
+  const std::string view = cv_view();
+  const std::string record = cv_record();
+  const std::vector<std::uint8_t> shown = AreaRgba();
+  struct Case {
+    const char* name;
+    std::function<int()> move;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"zero width", [] { return cv_set_view("1:1:1:2"); },
+       "view: the rectangle must have a positive width and height (X0 < X1, Y0 < Y1)"},
+      {"not a number", [] { return cv_set_view("a:0:1:1"); }, "view: \"a\" is not a number"},
+      {"three parts", [] { return cv_set_view("1:2:3"); }, "view: \"1:2:3\" is not X0:Y0:X1:Y1"},
+      {"too deep a frame", [] { return cv_zoom_to_frame(0, 0, 10, 10); },
+       "view: too deep a zoom: neighbouring pixels fall on the same point, beyond what the "
+       "80-bit arithmetic resolves"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.move(), kRefused);
+    EXPECT_STREQ(cv_message(), c.message);
+    EXPECT_EQ(cv_view(), view);
+    EXPECT_EQ(cv_record(), record);
+    EXPECT_EQ(AreaRgba(), shown);
+  }
+  ASSERT_EQ(ShowRecord(""), kDrawn);
+}
+
+TEST(WebBindingTest, ARecordShowsItsPileThroughItsView) {
+  const std::string whole_record = DrawCorners();
+  const std::vector<std::uint8_t> whole = AreaRgba();
+  ASSERT_EQ(cv_zoom_to_frame(220, 160, 120, 100), kDrawn);
+  const std::string viewed_record = cv_record();
+  const std::vector<std::uint8_t> viewed = AreaRgba();
+
+  // Back and forward over the same pile, and each record opened on a cleared area.
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared);
+    for (const auto& [record, pixels] : {std::pair{whole_record, whole}, {viewed_record, viewed}}) {
+      if (cleared) cv_clear();
+      ASSERT_EQ(ShowRecord(record), kDrawn);
+      EXPECT_EQ(cv_record(), record);
+      EXPECT_EQ(AreaRgba(), pixels);
+    }
+  }
+  // A record without a view shows the whole area, also after a view.
+  ASSERT_EQ(Replay(whole_record), kDrawn);
+  EXPECT_STREQ(cv_view(), "");
+
+  // A view that cannot be shown draws nothing.
+  const std::string refused =
+      "curvarium-record/1 view=1:1:1:2:401x401" + whole_record.substr(whole_record.find(' '));
+  EXPECT_EQ(ShowRecord(refused), kRefused);
+  EXPECT_STREQ(cv_message(),
+               "view: the rectangle must have a positive width and height (X0 < X1, Y0 < Y1)");
+  EXPECT_STREQ(cv_record(), "");
+  EXPECT_EQ(AreaRgba(), std::vector<std::uint8_t>(kAreaBytes, 255));
+  ASSERT_EQ(ShowRecord(""), kDrawn);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const root = resolve(import.meta.dirname, '../..');
@@ -51,6 +52,22 @@ export async function startBrowser() {
 
 export function cleanUp() {
   rmSync(work, { recursive: true, force: true });
+}
+
+// For a file of tests: the site served and one browser started before them, `url` and
+// `browser` of the object returned, and everything closed and removed after them.
+export function sessionForTests() {
+  const session = {};
+  before(async () => {
+    ({ server: session.server, url: session.url } = await serveSite());
+    session.browser = await startBrowser();
+  });
+  after(async () => {
+    await session.browser?.close();
+    session.server?.close();
+    cleanUp();
+  });
+  return session;
 }
 
 export async function idle(page) {
@@ -103,17 +120,18 @@ export function render(args) {
   }
 }
 
-// The native renderer's picture of what SOURCE (a file) records, as four bytes per pixel.
-export function nativePixelsOf(source) {
+// The native renderer's picture of what SOURCE (a file) records, with further options (a
+// view), as four bytes per pixel.
+export function nativePixelsOf(source, options = []) {
   const picture = join(work, `native-${++files}.bmp`);
-  render(['--from', source, '-o', picture]);
+  render(['--from', source, ...options, '-o', picture]);
   return bmpPixels(readFileSync(picture));
 }
 
-export function nativePixelsOfRecord(record) {
+export function nativePixelsOfRecord(record, options = []) {
   const source = join(work, `record-${++files}.txt`);
   writeFileSync(source, `${record}\n`);
-  return nativePixelsOf(source);
+  return nativePixelsOf(source, options);
 }
 
 export function recordOf(args) {

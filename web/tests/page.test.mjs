@@ -5,32 +5,19 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  canvasPixels, cleanUp, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, recordOf,
-  serveSite, startBrowser, whitePixels, work,
+  canvasPixels, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, recordOf,
+  sessionForTests, whitePixels, work,
 } from './harness.mjs';
 
 const kRecordTag = 'curvarium-record/1 ';
 
-let browser;
-let server;
-let url;
-
-before(async () => {
-  ({ server, url } = await serveSite());
-  browser = await startBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  cleanUp();
-});
+const session = sessionForTests();
 
 async function freshPage() {
-  const context = await browser.newContext({ acceptDownloads: true });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  const context = await session.browser.newContext({ acceptDownloads: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: session.url });
   return context.newPage();
 }
 
@@ -39,7 +26,7 @@ function assertSamePixels(actual, expected, name) {
 }
 
 async function openLink(page, fragment) {
-  await page.goto(url + fragment);
+  await page.goto(session.url + fragment);
   await idle(page);
 }
 
