@@ -251,9 +251,13 @@ Rounded CosineOfMagnitude(UInt128 magnitude) {
 constexpr unsigned kFastStepBits = 10;
 constexpr std::size_t kFastTableSize = 805;  // i / 1024 up to pi / 4
 
+// sin a and cos a as fractions, in this order so that either is picked by an index; cos 0 = 1
+// is not held (its fraction wraps to 0).
 struct FastEntry {
-  UInt128 sine;
-  UInt128 versine;  // 1 - cos, so cos = 2^128 - versine for i >= 1
+  std::array<UInt128, 2> values;
+
+  constexpr UInt128 sine() const { return values[0]; }
+  constexpr UInt128 versine() const { return UInt128{0} - values[1]; }  // 1 - cos a
 };
 
 constexpr UInt128 ToUInt128(const Fixed<kTableWords>& value) {
@@ -282,7 +286,7 @@ constexpr std::array<FastEntry, kFastTableSize> MakeFastTable() {
                    Multiply(entry.versine, step.versine));
       entry = {sine, versine, Subtract(Fixed<kTableWords>{}, versine)};
     }
-    table[i] = {ToUInt128(entry.sine), ToUInt128(entry.versine)};
+    table[i] = {{ToUInt128(entry.sine), UInt128{0} - ToUInt128(entry.versine)}};
   }
   return table;
 }
@@ -411,10 +415,10 @@ struct SineAndVersine {
   const UInt128 z = Square(t);
   const UInt128 sine_t = FastSine(t, z);
   const UInt128 versine_t = FastVersine(z);
-  return {entry.sine + MultiplyHigh(UInt128{0} - entry.versine, sine_t) -
-              MultiplyHigh(entry.sine, versine_t),
-          entry.versine + versine_t + MultiplyHigh(entry.sine, sine_t) -
-              MultiplyHigh(entry.versine, versine_t)};
+  return {entry.sine() + MultiplyHigh(UInt128{0} - entry.versine(), sine_t) -
+              MultiplyHigh(entry.sine(), versine_t),
+          entry.versine() + versine_t + MultiplyHigh(entry.sine(), sine_t) -
+              MultiplyHigh(entry.versine(), versine_t)};
 }
 
 // One of sin(a + t) and cos(a + t), as cosine_mask is 0 or all ones, as a fraction:
@@ -425,9 +429,9 @@ struct SineAndVersine {
   const UInt128 z = Square(t);
   const UInt128 sine_t = FastSine(t, z);
   const UInt128 versine_t = FastVersine(z);
-  const UInt128 cosine_a = UInt128{0} - entry.versine;
-  const UInt128 p = entry.sine ^ ((entry.sine ^ cosine_a) & cosine_mask);
-  const UInt128 q = cosine_a ^ ((cosine_a ^ entry.sine) & cosine_mask);
+  const UInt128 cosine_a = UInt128{0} - entry.versine();
+  const UInt128 p = entry.sine() ^ ((entry.sine() ^ cosine_a) & cosine_mask);
+  const UInt128 q = cosine_a ^ ((cosine_a ^ entry.sine()) & cosine_mask);
   const UInt128 q_sine_t = (MultiplyHigh(q, sine_t) ^ cosine_mask) - cosine_mask;
   return p + q_sine_t - MultiplyHigh(p, versine_t);
 }
@@ -548,22 +552,18 @@ constexpr int kFastLowestExponent = -static_cast<int>(kFastStepBits);
   return (a & ~mask) | (b & mask);
 }
 
-[[gnu::always_inline]] inline FastPair FastSineAndCosine(ExtendedBits x) {
-  const int exponent = x.exponent - kBias;
-  if (exponent < kFastLowestExponent || exponent > 62) return {};
-  const Reduced reduced = Reduce(x.significand, exponent);
-  if (reduced.magnitude >> (128 - kFastStepBits) == 0) return {};
-  const SineAndVersine values = TableSineAndVersine128(reduced.magnitude);
-  const Rounded sine_r = Round128(values.sine, 0);
-  const Rounded cosine_r = CosineFromVersine128(values.versine);
+// sin x and cos x from sin r and cos r.
+[[gnu::always_inline]] inline FastPair PairFromRemainder(ExtendedBits x, unsigned quadrant,
+                                                         bool r_negative, const Rounded& sine_r,
+                                                         const Rounded& cosine_r) {
   // sin x is +-sin r for even q and +-cos r for odd q; cos x the other one.
-  const std::uint64_t odd = std::uint64_t{0} - (reduced.quadrant & 1);
+  const std::uint64_t odd = std::uint64_t{0} - (quadrant & 1);
   FastPair pair;
   pair.applies = true;
   pair.sine_certain = Select(odd, sine_r.certain, cosine_r.certain) != 0;
   pair.cosine_certain = Select(odd, cosine_r.certain, sine_r.certain) != 0;
-  pair.sine_negative = ((reduced.quadrant >> 1) ^ (~odd & reduced.negative) ^ x.negative) & 1;
-  pair.cosine_negative = (((reduced.quadrant + 1) >> 1) ^ (odd & reduced.negative)) & 1;
+  pair.sine_negative = ((quadrant >> 1) ^ (~odd & r_negative) ^ x.negative) & 1;
+  pair.cosine_negative = (((quadrant + 1) >> 1) ^ (odd & r_negative)) & 1;
   pair.sine_exponent =
       static_cast<std::uint16_t>(Select(odd, sine_r.nearest.exponent, cosine_r.nearest.exponent));
   pair.cosine_exponent =
@@ -571,6 +571,16 @@ constexpr int kFastLowestExponent = -static_cast<int>(kFastStepBits);
   pair.sine_significand = Select(odd, sine_r.nearest.significand, cosine_r.nearest.significand);
   pair.cosine_significand = Select(odd, cosine_r.nearest.significand, sine_r.nearest.significand);
   return pair;
+}
+
+[[gnu::always_inline]] inline FastPair FastSineAndCosine(ExtendedBits x) {
+  const int exponent = x.exponent - kBias;
+  if (exponent < kFastLowestExponent || exponent > 62) return {};
+  const Reduced reduced = Reduce(x.significand, exponent);
+  if (reduced.magnitude >> (128 - kFastStepBits) == 0) return {};
+  const SineAndVersine values = TableSineAndVersine128(reduced.magnitude);
+  return PairFromRemainder(x, reduced.quadrant, reduced.negative, Round128(values.sine, 0),
+                           CosineFromVersine128(values.versine));
 }
 
 // The same for one of sin x and cos x, evaluating only the one of sin r and cos r it needs.
@@ -599,31 +609,187 @@ struct FastSingle {
   return {true, result.certain, negative, result.nearest.exponent, result.nearest.significand};
 }
 
-}  // namespace
-
-ExtendedBits SineBits(ExtendedBits x) {
-  const FastSingle fast = FastSineOrCosine(TrigFunction::kSine, x);
-  if (fast.applies && fast.certain) [[likely]]
-    return fast.Bits();
-  return Decide(TrigFunction::kSine, x);
+// -value where mask is all ones, value where it is 0, modulo 2^128; on words, since the
+// compiler makes a multiplication of a mask widened to 128 bits.
+[[gnu::always_inline]] inline UInt128 Negated(UInt128 value, std::uint64_t mask) {
+  const std::uint64_t high = static_cast<std::uint64_t>(value >> 64) ^ mask;
+  const std::uint64_t low = static_cast<std::uint64_t>(value) ^ mask;
+  return ((UInt128{high} << 64) | low) + (mask & 1);
 }
 
-ExtendedBits CosineBits(ExtendedBits x) {
-  const FastSingle fast = FastSineOrCosine(TrigFunction::kCosine, x);
-  if (fast.applies && fast.certain) [[likely]]
-    return fast.Bits();
-  return Decide(TrigFunction::kCosine, x);
+// A cheaper first evaluation on the same domain as FastSineAndCosine, to within 2^-82, which
+// decides all but about one rounding in ten thousand; the rest go on to the evaluations above.
+// x = q pi / 2 + r with q the integer nearest to x / (pi / 2), or one less where that lies
+// within 2^-61 above a half: any q gives the same sin x, and |r| <= pi / 4 (1 + 2^-62) keeps
+// r = a + t within the table, a = index / 1024 and 0 <= t < 2^-10. t is held exactly as the
+// word t * 2^74, since r is a multiple of 2^-65, or of 2^-73 for |x| below 1/2.
+struct FirstReduced {
+  unsigned quadrant;  // q mod 4
+  bool negative;      // the sign of r
+  std::size_t index;
+  std::uint64_t t;
+};
+
+[[gnu::always_inline]] inline FirstReduced FirstReduce(std::uint64_t significand, int exponent) {
+  UInt128 magnitude;  // |r| * 2^128
+  std::uint64_t quadrant = 0;
+  std::uint64_t negative = 0;
+  if (exponent <= -2) {
+    magnitude = UInt128{significand} << (exponent + 65);
+  } else {
+    // floor(2 x / kPi) or one less, in units of 2^-65 as in Reduce; q = half of one more. The
+    // shifts are split so that each is a word's by fewer than 64 places.
+    const auto shift = static_cast<unsigned>(exponent + 1);  // 0 to 63
+    const UInt128 x = (UInt128{significand >> (63 - shift)} << 64) | ((significand << 1) << shift);
+    const UInt128 low = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi);
+    const UInt128 high = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi >> 64);
+    const std::uint64_t twice =
+        static_cast<std::uint64_t>((high + (low >> 64)) >> 63) >> (63 - shift);
+    const std::uint64_t q = (twice + 1) >> 1;
+    // |r| < 2^65, so its two's complement modulo 2^128 gives it exactly.
+    const UInt128 r = x - UInt128{q} * kPi;
+    negative = std::uint64_t{0} - static_cast<std::uint64_t>(r >> 127);
+    magnitude = Negated(r, negative) << 63;
+    quadrant = q;
+  }
+  return {static_cast<unsigned>(quadrant & 3), (negative & 1) != 0,
+          static_cast<std::size_t>(magnitude >> (128 - kFastStepBits)),
+          static_cast<std::uint64_t>(magnitude >> 54)};
 }
 
-SineAndCosineBits SineAndCosineOfBits(ExtendedBits x) {
+// p (1 - v) + q (t - w) with v = 1 - cos t and w = t - sin t is sin(a + t) for (p, q) =
+// (sin a, cos a) and cos(a + t) for (p, q) = (cos a, -sin a). v and w need single words only.
+struct SmallTerms {
+  std::uint64_t versine;    // v * 2^85, within 6 units
+  std::uint64_t sine_rest;  // w * 2^96, within 6 units
+};
+
+// The coefficients scaled as SmallTermsOf uses them: 2^66 / 3!, 2^46 / 5!, 2^26 / 7!,
+// 2^45 / 4!, 2^25 / 6!.
+constexpr std::uint64_t kThird66 = static_cast<std::uint64_t>((UInt128{1} << 66) / 6);
+constexpr std::uint64_t kFifth46 = (std::uint64_t{1} << 46) / 120;
+constexpr std::uint64_t kSeventh26 = (std::uint64_t{1} << 26) / 5040;
+constexpr std::uint64_t kFourth45 = (std::uint64_t{1} << 45) / 24;
+constexpr std::uint64_t kSixth25 = (std::uint64_t{1} << 25) / 720;
+
+// t given as t * 2^74 < 2^64. Each step cuts less than a unit; the terms left out, t^8 / 8!
+// and t^9 / 9!, are below a unit too.
+[[gnu::always_inline]] inline SmallTerms SmallTermsOf(std::uint64_t t) {
+  const std::uint64_t z = MultiplyWords(t, t);     // t^2 * 2^84
+  const std::uint64_t cube = MultiplyWords(t, z);  // t^3 * 2^94
+  // v = t^2 / 2 - t^4 / 4! + t^6 / 6!: z - z^2 (2^45 / 4! - z 2^25 / 6! / 2^64) / 2^128.
+  const std::uint64_t versine =
+      z - MultiplyWords(z, MultiplyWords(z, kFourth45 - MultiplyWords(z, kSixth25)));
+  // w = t^3 / 3! - t^5 / 5! + t^7 / 7!: t^3 2^94 (2^66 / 3! - z 2^46 / 5! / 2^64 + ...) / 2^64.
+  const std::uint64_t sine_rest =
+      MultiplyWords(cube, kThird66 - MultiplyWords(z, kFifth46 - MultiplyWords(z, kSeventh26)));
+  return {versine, sine_rest};
+}
+
+// p (1 - v) + q (t - w) as a fraction times 2^128, q = -magnitude_q where q_negative is all
+// ones and magnitude_q where it is 0. Within 2^-82 of the value with the table's p and q, each
+// within a unit: q t to two units, q w within 2^35 units, p v within 2^46 units.
+[[gnu::always_inline]] inline UInt128 Combine(UInt128 p, UInt128 magnitude_q,
+                                              std::uint64_t q_negative, std::uint64_t t,
+                                              const SmallTerms& small) {
+  const std::uint64_t p_high = static_cast<std::uint64_t>(p >> 64);
+  const std::uint64_t q_high = static_cast<std::uint64_t>(magnitude_q >> 64);
+  const std::uint64_t q_low = static_cast<std::uint64_t>(magnitude_q);
+  // q t * 2^138, then q (t - w) * 2^128.
+  const UInt128 q_t = UInt128{q_high} * t + MultiplyWords(q_low, t);
+  const UInt128 odd = (q_t >> 10) - ((UInt128{q_high} * small.sine_rest) >> 32);
+  const UInt128 even = p - ((UInt128{p_high} * small.versine) >> 21);
+  return even + Negated(odd, q_negative);
+}
+
+// The error bound of Combine with a margin of more than three, in units of 2^-128.
+constexpr std::uint64_t kFirstError = std::uint64_t{1} << 48;
+
+// Rounds a fraction in [2^-11, 1) times 2^128: its first word is nonzero.
+[[gnu::always_inline]] inline Rounded RoundFirst(UInt128 value) {
+  const std::uint64_t high = static_cast<std::uint64_t>(value >> 64);
+  const std::uint64_t low = static_cast<std::uint64_t>(value);
+  const int zeros = std::countl_zero(high | 1);
+  const std::uint64_t normal_high = (high << zeros) | (low >> 1 >> (63 - zeros));
+  return RoundNormal128((UInt128{normal_high} << 64) | (low << zeros), -zeros,
+                        kFirstError << zeros);
+}
+
+[[gnu::always_inline]] inline FastSingle FirstSineOrCosine(TrigFunction function, ExtendedBits x) {
+  const int exponent = x.exponent - kBias;
+  if (exponent < kFastLowestExponent || exponent > 62) return {};
+  const FirstReduced reduced = FirstReduce(x.significand, exponent);
+  if (reduced.index == 0) return {};
+  const bool cosine = function == TrigFunction::kCosine;
+  const unsigned quadrant = reduced.quadrant + cosine;
+  const unsigned cosine_of_r = quadrant & 1;
+  const std::array<UInt128, 2>& table = kFastTable[reduced.index].values;
+  const Rounded result =
+      RoundFirst(Combine(table[cosine_of_r], table[cosine_of_r ^ 1], std::uint64_t{0} - cosine_of_r,
+                         reduced.t, SmallTermsOf(reduced.t)));
+  const bool negative =
+      ((quadrant >> 1) ^ (~cosine_of_r & reduced.negative) ^ (!cosine & x.negative)) & 1;
+  return {true, result.certain, negative, result.nearest.exponent, result.nearest.significand};
+}
+
+[[gnu::always_inline]] inline FastPair FirstSineAndCosine(ExtendedBits x) {
+  const int exponent = x.exponent - kBias;
+  if (exponent < kFastLowestExponent || exponent > 62) return {};
+  const FirstReduced reduced = FirstReduce(x.significand, exponent);
+  if (reduced.index == 0) return {};
+  const FastEntry& entry = kFastTable[reduced.index];
+  const SmallTerms small = SmallTermsOf(reduced.t);
+  const Rounded sine_r = RoundFirst(Combine(entry.values[0], entry.values[1], 0, reduced.t, small));
+  const Rounded cosine_r =
+      RoundFirst(Combine(entry.values[1], entry.values[0], ~std::uint64_t{0}, reduced.t, small));
+  return PairFromRemainder(x, reduced.quadrant, reduced.negative, sine_r, cosine_r);
+}
+
+// The 128-bit evaluations where the first one cannot decide; out of line, as they are rare.
+[[gnu::noinline]] ExtendedBits Decide128(TrigFunction function, ExtendedBits x) {
+  const FastSingle fast = FastSineOrCosine(function, x);
+  if (fast.applies && fast.certain) [[likely]]
+    return fast.Bits();
+  return Decide(function, x);
+}
+
+[[gnu::noinline]] SineAndCosineBits DecidePair128(ExtendedBits x) {
   const FastPair fast = FastSineAndCosine(x);
   if (fast.applies && fast.sine_certain && fast.cosine_certain) [[likely]]
     return {fast.Sine(), fast.Cosine()};
   return {Decide(TrigFunction::kSine, x), Decide(TrigFunction::kCosine, x)};
 }
 
+}  // namespace
+
+ExtendedBits SineBits(ExtendedBits x) {
+  const FastSingle first = FirstSineOrCosine(TrigFunction::kSine, x);
+  if (first.applies && first.certain) [[likely]]
+    return first.Bits();
+  return Decide128(TrigFunction::kSine, x);
+}
+
+ExtendedBits CosineBits(ExtendedBits x) {
+  const FastSingle first = FirstSineOrCosine(TrigFunction::kCosine, x);
+  if (first.applies && first.certain) [[likely]]
+    return first.Bits();
+  return Decide128(TrigFunction::kCosine, x);
+}
+
+SineAndCosineBits SineAndCosineOfBits(ExtendedBits x) {
+  const FastPair first = FirstSineAndCosine(x);
+  if (first.applies && first.sine_certain && first.cosine_certain) [[likely]]
+    return {first.Sine(), first.Cosine()};
+  return DecidePair128(x);
+}
+
 std::optional<ExtendedBits> SineCosineAt(TrigFunction function, ExtendedBits x,
                                          TrigPrecision precision) {
+  if (precision == TrigPrecision::kFirst) {
+    const FastSingle first = FirstSineOrCosine(function, x);
+    if (!first.applies || !first.certain) return std::nullopt;
+    return first.Bits();
+  }
   if (precision == TrigPrecision::k128) {
     const FastSingle fast = FastSineOrCosine(function, x);
     if (fast.applies) return fast.certain ? std::optional(fast.Bits()) : std::nullopt;

@@ -22,11 +22,12 @@ struct SineAndCosineBits {
 };
 SineAndCosineBits SineAndCosineOfBits(ExtendedBits x);
 
-// The evaluation at one working precision, 128 or 256 bits: empty where that precision cannot
-// decide the rounding. SineBits and CosineBits try 128 bits and fall back to 256; the tests
-// check both against a reference.
+// The evaluation at one working precision: empty where that precision cannot decide the
+// rounding. kFirst is a cheaper first evaluation to about 81 bits for |x| in [2^-10, 2^63) and
+// remainders from 2^-10 to pi / 4, and is empty outside them too. SineBits and CosineBits try
+// kFirst, then 128 bits, then 256; the tests check each against a reference.
 enum class TrigFunction { kSine, kCosine };
-enum class TrigPrecision { k128, k256 };
+enum class TrigPrecision { kFirst, k128, k256 };
 std::optional<ExtendedBits> SineCosineAt(TrigFunction function, ExtendedBits x,
                                          TrigPrecision precision);
 

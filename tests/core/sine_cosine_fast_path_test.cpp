@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sine and cosine as the program calls them (one 128-bit table evaluation for nearly every
-// argument) against the 256-bit evaluation alone, bit for bit: random arguments over every
-// magnitude and the arguments at the edges of the reduction and of the table.
+// The sine and cosine as the program calls them (a first evaluation on single words for nearly
+// every argument, then 128 bits) and each of those evaluations alone against the 256-bit
+// evaluation, bit for bit: random arguments over every magnitude, the arguments at the edges of
+// the reduction and of the table, and arguments whose results lie nearly halfway between two
+// 64-bit values.
 // CURVARIUM_DIFFERENTIAL_SEED=N replays a run. Native builds only: under an emulator the 256-bit
 // reference would take many minutes, and the picture table already compares those builds.
 #if defined(__x86_64__)
@@ -42,12 +44,17 @@ class Comparison {
       ++undecided_at_256_;
       return;
     }
+    const std::optional<ExtendedBits> first_sine = SineCosineAt(TrigFunction::kSine, x, kFirst);
+    const std::optional<ExtendedBits> first_cosine = SineCosineAt(TrigFunction::kCosine, x, kFirst);
+    left_by_first_ += !first_sine + !first_cosine;
     const std::optional<ExtendedBits> fast_sine = SineCosineAt(TrigFunction::kSine, x, kFast);
     const std::optional<ExtendedBits> fast_cosine = SineCosineAt(TrigFunction::kCosine, x, kFast);
     undecided_at_128_ += !fast_sine + !fast_cosine;
     const SineAndCosineBits both = SineAndCosineOfBits(x);
     const bool same = SineBits(x) == *sine && CosineBits(x) == *cosine && both.sine == *sine &&
-                      both.cosine == *cosine && (!fast_sine || *fast_sine == *sine) &&
+                      both.cosine == *cosine && (!first_sine || *first_sine == *sine) &&
+                      (!first_cosine || *first_cosine == *cosine) &&
+                      (!fast_sine || *fast_sine == *sine) &&
                       (!fast_cosine || *fast_cosine == *cosine);
     if (!same && ++mismatches_ <= 10) {
       ADD_FAILURE() << "sine or cosine of " << x.negative << " " << x.exponent << " " << std::hex
@@ -58,17 +65,19 @@ class Comparison {
 
   void Report(const char* what) const {
     std::printf(
-        "%s: %ld arguments, %ld mismatches, %ld sines and cosines left undecided at 128 "
-        "bits, %ld arguments undecided at 256 bits\n",
-        what, arguments_, mismatches_, undecided_at_128_, undecided_at_256_);
+        "%s: %ld arguments, %ld mismatches, %ld sines and cosines not decided by the first "
+        "evaluation, %ld left undecided at 128 bits, %ld arguments undecided at 256 bits\n",
+        what, arguments_, mismatches_, left_by_first_, undecided_at_128_, undecided_at_256_);
   }
   long mismatches() const { return mismatches_; }
 
  private:
+  static constexpr TrigPrecision kFirst = TrigPrecision::kFirst;
   static constexpr TrigPrecision kFast = TrigPrecision::k128;
   static constexpr TrigPrecision kSlow = TrigPrecision::k256;
   long arguments_ = 0;
   long mismatches_ = 0;
+  long left_by_first_ = 0;
   long undecided_at_128_ = 0;
   long undecided_at_256_ = 0;
 };
@@ -146,6 +155,44 @@ TEST(SineCosineFastPathTest, EdgesOfTheReductionAndTheTableGiveThe256BitResults)
   }
   comparison.Report("edges");
   EXPECT_EQ(comparison.mismatches(), 0);
+}
+
+// Arguments whose sine or cosine lies within 2^-92 of halfway between two 64-bit values (found
+// by a search over random arguments): neither the first evaluation nor the 128-bit one may
+// decide them, and the result is the 256-bit one.
+TEST(SineCosineFastPathTest, ResultsNearlyHalfwayAreLeftToThe256BitEvaluation) {
+  struct Case {
+    TrigFunction function;
+    int exponent;
+    std::uint64_t significand;
+  };
+  constexpr TrigFunction kSine = TrigFunction::kSine;
+  constexpr TrigFunction kCosine = TrigFunction::kCosine;
+  const Case cases[] = {
+      {kSine, 47, 0x972E7ED0AEE0D3EF},  {kSine, 45, 0xB0419FC9239B1F7C},
+      {kSine, -9, 0xBF919BBEA833FF13},  {kSine, -10, 0x927EEB49A1C60C3C},
+      {kSine, -10, 0x9CC171317307377C}, {kSine, -9, 0xC0F6540914FCDB8B},
+      {kSine, -8, 0xA858108E2A49723B},  {kCosine, 62, 0xD40E1232B4CCEF14},
+      {kSine, -8, 0xC9016CD88CE5E6B2},  {kSine, -10, 0xDEEDB8FFC5A2850F},
+  };
+  for (const Case& c : cases) {
+    for (const bool negative : {false, true}) {
+      const ExtendedBits x{negative, static_cast<std::uint16_t>(c.exponent + kBias), c.significand};
+      SCOPED_TRACE(testing::Message() << c.exponent << " " << std::hex << c.significand);
+      const std::optional<ExtendedBits> exact = SineCosineAt(c.function, x, TrigPrecision::k256);
+      ASSERT_TRUE(exact.has_value());
+      EXPECT_FALSE(SineCosineAt(c.function, x, TrigPrecision::kFirst).has_value());
+      EXPECT_FALSE(SineCosineAt(c.function, x, TrigPrecision::k128).has_value());
+      const SineAndCosineBits both = SineAndCosineOfBits(x);
+      if (c.function == kSine) {
+        EXPECT_EQ(SineBits(x), *exact);
+        EXPECT_EQ(both.sine, *exact);
+      } else {
+        EXPECT_EQ(CosineBits(x), *exact);
+        EXPECT_EQ(both.cosine, *exact);
+      }
+    }
+  }
 }
 
 }  // namespace
