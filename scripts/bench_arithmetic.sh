@@ -7,14 +7,19 @@
 # Times are the median processor time (user + system) of the whole command over the runs, since
 # it hardly depends on what else the machine is running; the wall time's median is shown beside.
 #
+# A second software build given as fourth argument (an earlier version, say) is timed in the
+# same run and shown as a column of its own before the first, with its ratio.
+#
 # Usage: scripts/bench_arithmetic.sh [hardware build, default build/default]
 #                                    [software build, default build/software] [runs, default 5]
+#                                    [earlier software build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 hardware=${1:-build/default}/bin/curvarium-render
 software=${2:-build/software}/bin/curvarium-render
 runs=${3:-5}
+earlier=${4:+$4/bin/curvarium-render}
 rows=38
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -39,17 +44,35 @@ for ((row = 1; row <= rows; row++)); do
   type=$("$hardware" --row "$row" --print-record | sed 's/.* type=\([a-z]*\) .*/\1/')
   read -r hardware_cpu hardware_wall <<<"$(median_ms "$hardware" "$row")"
   read -r software_cpu software_wall <<<"$(median_ms "$software" "$row")"
-  echo "$type $row $hardware_cpu $hardware_wall $software_cpu $software_wall"
+  earlier_cpu=0 earlier_wall=0
+  if [[ -n $earlier ]]; then
+    read -r earlier_cpu earlier_wall <<<"$(median_ms "$earlier" "$row")"
+  fi
+  echo "$type $row $hardware_cpu $hardware_wall $software_cpu $software_wall" \
+    "$earlier_cpu $earlier_wall"
 done >"$scratch/rows"
 
-printf '%-14s %4s %14s %14s %7s\n' type row "hardware ms" "software ms" ratio
+ratio() {
+  awk -v s="$1" -v h="$2" 'BEGIN { printf "%.2f", s / (h > 0 ? h : 1) }'
+}
+
+if [[ -n $earlier ]]; then
+  printf '%-14s %4s %14s %14s %7s %14s %7s\n' type row "hardware ms" "earlier ms" ratio \
+    "software ms" ratio
+else
+  printf '%-14s %4s %14s %14s %7s\n' type row "hardware ms" "software ms" ratio
+fi
 # The heaviest set of each type, in the order the types first come up.
 awk '!($1 in heaviest) { order[++types] = $1 }
      !($1 in heaviest) || $3 > heaviest[$1] { heaviest[$1] = $3; line[$1] = $0 }
      END { for (i = 1; i <= types; i++) print line[order[i]] }' "$scratch/rows" |
-  while read -r type row hardware_cpu hardware_wall software_cpu software_wall; do
-    printf '%-14s %4d %6d (%5d) %6d (%5d) %7s\n' "$type" "$row" "$hardware_cpu" "$hardware_wall" \
-      "$software_cpu" "$software_wall" \
-      "$(awk -v s="$software_cpu" -v h="$hardware_cpu" 'BEGIN { printf "%.2f", s / (h > 0 ? h : 1) }')"
+  while read -r type row hardware_cpu hardware_wall software_cpu software_wall earlier_cpu \
+    earlier_wall; do
+    printf '%-14s %4d %6d (%5d)' "$type" "$row" "$hardware_cpu" "$hardware_wall"
+    if [[ -n $earlier ]]; then
+      printf ' %6d (%5d) %7s' "$earlier_cpu" "$earlier_wall" "$(ratio "$earlier_cpu" "$hardware_cpu")"
+    fi
+    printf ' %6d (%5d) %7s\n' "$software_cpu" "$software_wall" \
+      "$(ratio "$software_cpu" "$hardware_cpu")"
   done
 echo "(processor time, wall time in brackets; median of $runs runs)"

@@ -23,8 +23,9 @@ Extended Real6::Smallest() {
 
 std::array<std::uint8_t, 6> Real6::Bytes() const {
   std::array<std::uint8_t, 6> bytes{};
-  if (held_ == 0.0) return bytes;
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(held_);
+  const double value = AsDouble();
+  if (value == 0.0) return bytes;
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   const std::uint64_t fraction = (bits & ((std::uint64_t{1} << 52) - 1)) >> 13;  // 39 bits
   bytes[0] = static_cast<std::uint8_t>(exponent + kReal6Bias);
@@ -39,7 +40,7 @@ Real6 Real6::FromBytes(const std::array<std::uint8_t, 6>& bytes) {
   std::uint64_t fraction = 0;
   for (int i = 0; i < 5; ++i) fraction |= std::uint64_t{bytes[1 + i]} << (8 * i);
   const bool negative = (fraction >> 39) & 1;
-  value.held_ = DoubleOf(negative, bytes[0] - kReal6Bias, fraction & kFractionMask);
+  value.held_ = Hold(DoubleOf(negative, bytes[0] - kReal6Bias, fraction & kFractionMask));
   return value;
 }
 

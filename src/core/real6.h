@@ -22,10 +22,25 @@ class Real6 {
   constexpr Real6() = default;
   explicit Real6(Extended value) : held_(Round(value)) {}
 
-  operator Extended() const { return Extended::FromDouble(held_); }
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  operator Extended() const {
+    return held_;
+  }
 
   // The value as a double, which holds every Real6 value exactly.
-  double AsDouble() const { return held_; }
+  double AsDouble() const {
+    return held_.ToDouble();
+  }
+#else
+  operator Extended() const {
+    return Extended::FromDouble(held_);
+  }
+
+  // The value as a double, which holds every Real6 value exactly.
+  double AsDouble() const {
+    return held_;
+  }
+#endif
 
   // The six bytes of the storage format: biased exponent (129, 0 for zero), then the fraction
   // least significant byte first, the sign in the top bit of the last byte.
@@ -46,6 +61,8 @@ class Real6 {
   static constexpr int kSmallestExponent = -128;
   static constexpr int kLargestExponent = 126;
   static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 39) - 1;
+  // The bits of an 80-bit significand below the 40 a Real6 keeps.
+  static constexpr std::uint64_t kDroppedMask = (std::uint64_t{1} << 24) - 1;
 
   // The double (1 + fraction * 2^-39) * 2^exponent with the sign.
   static double DoubleOf(bool negative, int exponent, std::uint64_t fraction) {
@@ -77,8 +94,37 @@ class Real6 {
     return DoubleOf((sign_exponent & 0x8000) != 0, exponent, kept & kFractionMask);
   }
 
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  // The software arithmetic holds the rounded value as its 80-bit fields, so that widening
+  // costs nothing: a 40-bit significand with the format's exponent and sign.
+  using Held = Extended;
+
+  static Extended Round(Extended value) {
+    const std::uint16_t sign_exponent = value.sign_exponent();
+    const std::uint64_t significand = value.significand();
+    // A normal value whose exponent stays in range even when the rounding carries.
+    constexpr int kLowest = kExtendedBias + kSmallestExponent;
+    constexpr unsigned kSpan = kLargestExponent - 1 - kSmallestExponent;
+    if ((significand >> 63) != 0 &&
+        static_cast<unsigned>((sign_exponent & 0x7FFF) - kLowest) <= kSpan) [[likely]] {
+      const std::uint64_t rounded = significand + (std::uint64_t{1} << 23);
+      const bool carried = rounded < significand;
+      return Extended::FromBits(static_cast<std::uint16_t>(sign_exponent + carried),
+                                carried ? std::uint64_t{1} << 63 : rounded & ~kDroppedMask);
+    }
+    return Extended::FromDouble(RoundFields(sign_exponent, significand));
+  }
+  static Extended Hold(double exact) {
+    return Extended::FromDouble(exact);
+  }
+#else
+  using Held = double;
+
+  static double Hold(double exact) {
+    return exact;
+  }
+
   static double Round(Extended value) {
-#if !defined(CURVARIUM_SOFTWARE_ARITHMETIC)
     // Narrowing to double first is one 64-bit store; only where that narrowing may have
     // carried onto a Real6 half, or near the range limits, is the 80-bit value examined.
     const double narrowed = value.ToDouble();
@@ -90,12 +136,10 @@ class Real6 {
       return std::bit_cast<double>((bits + 0x1000) & ~std::uint64_t{0x1FFF});
     }
     return RoundExact(value);
-#else
-    return RoundFields(value.sign_exponent(), value.significand());
-#endif
   }
+#endif
 
-  double held_ = 0.0;
+  Held held_{};
 };
 
 }  // namespace curvarium

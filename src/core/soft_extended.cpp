@@ -153,6 +153,39 @@ SoftExtended SpecialProduct(SoftExtended a, SoftExtended b) {
   return Infinity(Negative(a) != Negative(b));
 }
 
+SoftExtended GeneralSum(SoftExtended a, SoftExtended b, bool b_negative) {
+  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialSum(a, b, b_negative);
+  bool a_negative = Negative(a);
+  std::uint64_t a_significand = a.significand();
+  std::uint64_t b_significand = b.significand();
+  if (b_significand == 0) {
+    if (a_significand == 0) return Zero(a_negative && b_negative);
+    return RoundAndPack(a_negative, ScaleExponent(a) + 64, a_significand);
+  }
+  if (a_significand == 0) return RoundAndPack(b_negative, ScaleExponent(b) + 64, b_significand);
+  int a_exponent = ScaleExponent(a);
+  int b_exponent = ScaleExponent(b);
+  if (a_exponent < b_exponent || (a_exponent == b_exponent && a_significand < b_significand)) {
+    std::swap(a_exponent, b_exponent);
+    std::swap(a_significand, b_significand);
+    std::swap(a_negative, b_negative);
+  }
+  // Both significands below bit 126 leave room for the carry of a sum.
+  const Wide larger = Wide{a_significand} << 62;
+  const Wide smaller = ShiftRightJam(Wide{b_significand} << 62, a_exponent - b_exponent);
+  const Wide m = a_negative == b_negative ? larger + smaller : larger - smaller;
+  if (m == 0) return Zero(false);
+  return RoundAndPack(a_negative, a_exponent + 2, m);
+}
+
+SoftExtended GeneralProduct(SoftExtended a, SoftExtended b) {
+  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialProduct(a, b);
+  const bool negative = Negative(a) != Negative(b);
+  if (a.significand() == 0 || b.significand() == 0) return Zero(negative);
+  return RoundAndPack(negative, ScaleExponent(a) + ScaleExponent(b) - 16382,
+                      Wide{a.significand()} * b.significand());
+}
+
 SoftExtended Quotient(SoftExtended a, SoftExtended b) {
   const bool negative = Negative(a) != Negative(b);
   if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) {

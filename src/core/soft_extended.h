@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace curvarium {
 
@@ -157,45 +158,122 @@ SoftExtended SpecialProduct(SoftExtended a, SoftExtended b);
 // The NaN the x87 passes on from two operands of which at least one is a NaN.
 SoftExtended PropagateNaN(SoftExtended a, SoftExtended b);
 
+// Sum and Product for every operand, out of line: zeros, denormals, the edges of the exponent
+// range and the special encodings.
+SoftExtended GeneralSum(SoftExtended a, SoftExtended b, bool b_negative);
+SoftExtended GeneralProduct(SoftExtended a, SoftExtended b);
+
+// The exponents of the short paths of Sum: far enough from both ends of the range that no
+// result of them is a denormal or overflows.
+inline constexpr int kShortSumLowest = 66;
+inline constexpr int kShortSumHighest = 0x7FFC;
+
+// Normal operands whose exponents lie in [lowest, highest].
+template <int kLowest, int kHighest>
+inline constexpr bool BothNormalWithin(SoftExtended a, SoftExtended b) {
+  constexpr unsigned kSpan = kHighest - kLowest;
+  return ((a.significand() & b.significand()) & kIntegerBit) != 0 &&
+         static_cast<unsigned>(Exponent(a) - kLowest) <= kSpan &&
+         static_cast<unsigned>(Exponent(b) - kLowest) <= kSpan;
+}
+
+// The 128-bit value high:low (high's top bit set) with the biased exponent of high's top bit,
+// rounded to 64 bits, ties to even; the exponent stays in range.
+inline SoftExtended RoundNormal(bool negative, int exponent, std::uint64_t high,
+                                std::uint64_t low) {
+  const bool up = low > kHalf || (low == kHalf && (high & 1) != 0);
+  high += up;
+  // Only a significand of all ones carries out, to the next power of two.
+  const bool carried = up && high == 0;
+  high |= std::uint64_t{carried} << 63;
+  exponent += carried;
+  return SoftExtended::FromBits(
+      static_cast<std::uint16_t>((negative ? SoftExtended::kSignBit : 0) | exponent), high);
+}
+
 // a + b with b's sign given separately, so that subtraction is the same path.
 inline SoftExtended Sum(SoftExtended a, SoftExtended b, bool b_negative) {
-  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialSum(a, b, b_negative);
-  bool a_negative = Negative(a);
-  std::uint64_t a_significand = a.significand();
+  if (!BothNormalWithin<kShortSumLowest, kShortSumHighest>(a, b)) [[unlikely]] {
+    return GeneralSum(a, b, b_negative);
+  }
+  bool negative = Negative(a);
+  int exponent = Exponent(a);
+  int b_exponent = Exponent(b);
+  std::uint64_t high = a.significand();
   std::uint64_t b_significand = b.significand();
-  if (b_significand == 0) {
-    if (a_significand == 0) return Zero(a_negative && b_negative);
-    return RoundAndPack(a_negative, ScaleExponent(a) + 64, a_significand);
+  const bool same_sign = negative == b_negative;
+  // The larger magnitude first.
+  if (exponent < b_exponent || (exponent == b_exponent && high < b_significand)) {
+    std::swap(exponent, b_exponent);
+    std::swap(high, b_significand);
+    negative = b_negative;
   }
-  if (a_significand == 0) return RoundAndPack(b_negative, ScaleExponent(b) + 64, b_significand);
-  int a_exponent = ScaleExponent(a);
-  int b_exponent = ScaleExponent(b);
-  if (a_exponent < b_exponent || (a_exponent == b_exponent && a_significand < b_significand)) {
-    std::swap(a_exponent, b_exponent);
-    std::swap(a_significand, b_significand);
-    std::swap(a_negative, b_negative);
+  const int shift = exponent - b_exponent;
+  if (shift >= 64) [[unlikely]] {
+    // Below a quarter of the larger's last place the smaller cannot change it.
+    if (shift >= 66) {
+      return SoftExtended::FromBits(
+          static_cast<std::uint16_t>((negative ? SoftExtended::kSignBit : 0) | exponent), high);
+    }
+    return GeneralSum(a, b, b_negative);
   }
-  // Both significands below bit 126 leave room for the carry of a sum.
-  const Wide larger = Wide{a_significand} << 62;
-  const Wide smaller = ShiftRightJam(Wide{b_significand} << 62, a_exponent - b_exponent);
-  const Wide m = a_negative == b_negative ? larger + smaller : larger - smaller;
-  if (m == 0) return Zero(false);
-  return RoundAndPack(a_negative, a_exponent + 2, m);
+  // The smaller aligned to the larger, exactly, in two words.
+  const std::uint64_t b_high = b_significand >> shift;
+  const std::uint64_t b_low = (b_significand << 1) << (63 - shift);
+  std::uint64_t low;
+  if (same_sign) {
+    const std::uint64_t larger = high;
+    high += b_high;
+    low = b_low;
+    // A carry out of the top needs one place more, the last bit kept as a sticky bit.
+    const bool carry = high < larger;
+    low = carry ? (high << 63 | low >> 1 | (low & 1)) : low;
+    high = carry ? (high >> 1 | kIntegerBit) : high;
+    exponent += carry;
+  } else {
+    low = 0 - b_low;
+    high -= b_high + (b_low != 0);
+    if ((high & kIntegerBit) == 0) {
+      // Cancellation: more than one place only when the exponents differ by 0 or 1, and then
+      // every bit of the difference fits in 64.
+      if (high == 0) {
+        if (low == 0) return Zero(false);
+        high = low;
+        low = 0;
+        exponent -= 64;
+      }
+      const int zeros = std::countl_zero(high);
+      high = high << zeros | (low >> 1) >> (63 - zeros);
+      low <<= zeros;
+      exponent -= zeros;
+    }
+  }
+  return RoundNormal(negative, exponent, high, low);
 }
 
 inline SoftExtended Product(SoftExtended a, SoftExtended b) {
-  if (NeedsSpecialCase(a) || NeedsSpecialCase(b)) return SpecialProduct(a, b);
-  const bool negative = Negative(a) != Negative(b);
-  if (a.significand() == 0 || b.significand() == 0) return Zero(negative);
-  return RoundAndPack(negative, ScaleExponent(a) + ScaleExponent(b) - 16382,
-                      Wide{a.significand()} * b.significand());
+  // The biased exponent of a product of significands whose top bit is bit 126.
+  const int exponent = Exponent(a) + Exponent(b) - SoftExtended::kBias;
+  if (!BothNormalWithin<1, 0x7FFE>(a, b) || static_cast<unsigned>(exponent - 1) > 0x7FFB)
+      [[unlikely]] {
+    return GeneralProduct(a, b);
+  }
+  const Wide m = Wide{a.significand()} * b.significand();
+  std::uint64_t high = static_cast<std::uint64_t>(m >> 64);
+  std::uint64_t low = static_cast<std::uint64_t>(m);
+  // The product of two significands in [2^63, 2^64) has its top bit at 127 or 126.
+  const int top = static_cast<int>(high >> 63);
+  const int shift = 1 - top;
+  high = high << shift | (low >> 63 & static_cast<std::uint64_t>(shift));
+  low <<= shift;
+  return RoundNormal(Negative(a) != Negative(b), exponent + top, high, low);
 }
 
 SoftExtended Quotient(SoftExtended a, SoftExtended b);
 SoftExtended SquareRoot(SoftExtended x);
 
-// -1, 0 or 1 for ordered operands; 2 when either is a NaN.
-inline int Compare(SoftExtended a, SoftExtended b) {
+// Compare for every operand.
+inline int GeneralCompare(SoftExtended a, SoftExtended b) {
   if (IsNaNPattern(a) || IsNaNPattern(b)) return 2;
   const bool a_zero = a.significand() == 0;
   const bool b_zero = b.significand() == 0;
@@ -212,6 +290,22 @@ inline int Compare(SoftExtended a, SoftExtended b) {
     order = a.significand() < b.significand() ? -1 : 1;
   }
   return a_negative ? -order : order;
+}
+
+// -1, 0 or 1 for ordered operands; 2 when either is a NaN.
+inline int Compare(SoftExtended a, SoftExtended b) {
+  if (!BothNormalWithin<1, 0x7FFE>(a, b)) [[unlikely]] {
+    return GeneralCompare(a, b);
+  }
+  if (Negative(a) != Negative(b)) return Negative(a) ? -1 : 1;
+  // Normal numbers of one sign are ordered by exponent, then significand.
+  int order = 0;
+  if (a.sign_exponent() != b.sign_exponent()) {
+    order = a.sign_exponent() < b.sign_exponent() ? -1 : 1;
+  } else if (a.significand() != b.significand()) {
+    order = a.significand() < b.significand() ? -1 : 1;
+  }
+  return Negative(a) ? -order : order;
 }
 
 // The integer nearest to x (ties to even) or x truncated, when it fits a 32-bit integer;
