@@ -18,7 +18,7 @@ constexpr std::string_view kSvgNamespace = "http://www.w3.org/2000/svg";
 constexpr std::string_view kRecordId = "curvarium-record";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kXmlBlanks = " \t\r\n";
-// The parser takes its input in pieces of this size, as its length is an int.
+// The parser takes its input in blocks of this size (its length is an int).
 constexpr std::size_t kPieceSize = 1 << 20;
 
 constexpr const char* kMalformedMetadataText = "malformed SVG metadata";
@@ -175,20 +175,20 @@ class SvgRecordReader::Search {
       piece.remove_prefix(std::min(piece.size(), piece.find_first_not_of(kXmlBlanks)));
       started_ = !piece.empty();
     }
+    // The parser gets blocks of kPieceSize bytes whatever pieces the source comes in: where it
+    // finds a fault, and so its message, depends on where its input is cut.
     while (!piece.empty()) {
-      const std::size_t size = std::min(piece.size(), kPieceSize);
-      if (XML_Parse(owner_.get(), piece.data(), static_cast<int>(size), XML_FALSE) !=
-          XML_STATUS_OK) {
-        refused_ = Refused(owner_.get(), *search_, false);
-        return false;
-      }
+      const std::size_t size = std::min(piece.size(), kPieceSize - block_.size());
+      block_.append(piece.substr(0, size));
       piece.remove_prefix(size);
+      if (block_.size() == kPieceSize && !ParseBlock()) return false;
     }
     return true;
   }
 
   SvgRecordSearch Finish() {
     if (refused_) return *refused_;
+    if (!block_.empty() && !ParseBlock()) return *refused_;
     if (XML_Parse(owner_.get(), "", 0, XML_TRUE) != XML_STATUS_OK) {
       return Refused(owner_.get(), *search_, true);
     }
@@ -206,7 +206,17 @@ class SvgRecordReader::Search {
   }
 
  private:
+  bool ParseBlock() {
+    const XML_Status status =
+        XML_Parse(owner_.get(), block_.data(), static_cast<int>(block_.size()), XML_FALSE);
+    block_.clear();
+    if (status == XML_STATUS_OK) return true;
+    refused_ = Refused(owner_.get(), *search_, false);
+    return false;
+  }
+
   std::unique_ptr<XML_ParserStruct, ParserDeleter> owner_;
+  std::string block_;
   std::optional<RecordSearch> search_;
   bool at_first_byte_ = true;
   bool started_ = false;
