@@ -128,6 +128,8 @@ test('a link opens its view, the downloaded PNG holds it, and Reset View shows t
   await download.saveAs(file);
   assertSamePixels(nativePixelsOf(file), pixels, 'downloaded PNG');
   await page.click('#download-svg');
+  // The refusal comes back from the worker.
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
   assert.match(await page.textContent('#message'), /not as SVG/);
 
   await moveAndWait(page, () => page.click('#reset-view'));
