@@ -70,9 +70,8 @@ class Frames {
       separator = ", ";
     }
     if (zoom_) {
-      const ViewTexts view = zoom_->Frame(frame);
       label += separator;
-      label += "view=" + view.x0 + ":" + view.y0 + ":" + view.x1 + ":" + view.y1;
+      label += "view=" + RectangleText(zoom_->Frame(frame));
     }
     return label + ")";
   }
