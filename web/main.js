@@ -4,6 +4,7 @@
 import { Engine } from './engine.js';
 import { latin1Bytes } from './latin1.js';
 import { fragmentOf, readFragment } from './link.js';
+import { kMaxSourceBytes } from './limits.js';
 
 const kTypes = ['Hopalong', 'CircleSquare', 'Mandelbrot', 'Graphtals', 'Epicycloid',
   'Hypocycloid', 'Corners', 'Koch snowflake', 'Dragon curve'];
@@ -85,10 +86,11 @@ async function fillPanels() {
   showPanel();
 }
 
-// Fills the lists and boxes from tab-separated choices: type, scheme and the six texts.
+// Fills the lists and boxes from the library's choices, a JSON array: type, scheme and the six
+// texts.
 function showChoices(line) {
   if (!line) return;
-  const [type, scheme, ...texts] = line.split('\t');
+  const [type, scheme, ...texts] = JSON.parse(line);
   typeList.selectedIndex = Number(type);
   schemeList.selectedIndex = Number(scheme);
   texts.forEach((text, field) => {
@@ -142,6 +144,10 @@ async function run(work) {
 
 async function generate() {
   const reply = await engine.request('generate', choice());
+  if (!reply.pixels) {
+    say(reply.message);
+    return;
+  }
   paint(reply.pixels);
   showView(reply.view);
   report(reply);
@@ -187,6 +193,12 @@ async function openBytes(bytes) {
   showChoices(reply.shown);
   report(reply);
   followPile(reply.record);
+}
+
+// A file is read only as far as the library reads a source: one byte beyond the bound is
+// enough for its "too large".
+async function openFile(file) {
+  await openBytes(await file.slice(0, kMaxSourceBytes + 1).arrayBuffer());
 }
 
 // A new view of the pile, computed by the library from the view shown: a history entry of its
@@ -381,7 +393,7 @@ function fillLists() {
 async function fillRecommendedNames() {
   for (let row = 1; row <= kRecommendedRows; ++row) {
     const { picked } = await engine.request('row', { row });
-    const type = Number(picked.split('\t')[0]);
+    const [type] = JSON.parse(picked);
     $('row').add(new Option(`${row} ${kTypes[type]}`, String(row)));
   }
 }
@@ -423,7 +435,7 @@ function listen() {
   $('open').addEventListener('change', () => run(async () => {
     const [file] = $('open').files;
     $('open').value = '';
-    if (file) await openBytes(await file.arrayBuffer());
+    if (file) await openFile(file);
   }));
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
@@ -436,7 +448,7 @@ function listen() {
     event.preventDefault();
     delete document.body.dataset.drop;
     const [file] = event.dataTransfer.files;
-    if (file) run(async () => openBytes(await file.arrayBuffer()));
+    if (file) run(() => openFile(file));
     else run(() => openBytes(latin1Bytes(event.dataTransfer.getData('text')).buffer));
   });
   // A record pasted outside the boxes fills the page; in a box, paste stays the box's.
@@ -444,7 +456,7 @@ function listen() {
     if (event.target instanceof HTMLInputElement) return;
     event.preventDefault();
     const [file] = event.clipboardData.files;
-    if (file) run(async () => openBytes(await file.arrayBuffer()));
+    if (file) run(() => openFile(file));
     else run(() => openBytes(latin1Bytes(event.clipboardData.getData('text')).buffer));
   });
   window.addEventListener('popstate', () => run(openAddress));

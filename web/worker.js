@@ -4,11 +4,13 @@
 // sends the area as it grows.
 import CurvariumModule from './curvarium-web.js';
 import { latin1Bytes, latin1Text } from './latin1.js';
+import { kMaxSourceBytes } from './limits.js';
 
 const kProgressAfterMs = 333;
 const kProgressEveryMs = 100;
 const kAreaBytes = 401 * 401 * 4;
 const kShown = 0;
+const kRecordError = 4;
 
 let drawingSince = 0;
 let lastProgress = 0;
@@ -31,17 +33,28 @@ function onDrawingProgress() {
   postMessage({ progress: true, pixels }, [pixels]);
 }
 
+// Input the module is not given: too long to read, or no memory to copy it into. The request
+// ends as a record that cannot be read, with the message.
+class Refusal extends Error {}
+
 // Calls `body` with the texts (or bytes) copied into the module's memory, zero-ended, and frees
-// them afterwards.
+// them afterwards. Sizes are checked before anything is allocated, and an allocation that
+// fails refuses the request.
 function withTexts(texts, body) {
-  const pointers = texts.map((text) => {
-    const bytes = typeof text === 'string' ? latin1Bytes(text) : new Uint8Array(text);
-    const pointer = engine._malloc(bytes.length + 1);
-    engine.HEAPU8.set(bytes, pointer);
-    engine.HEAPU8[pointer + bytes.length] = 0;
-    return { pointer, size: bytes.length };
-  });
+  const inputs = texts.map((text) =>
+    (typeof text === 'string' ? latin1Bytes(text) : new Uint8Array(text)));
+  if (inputs.some((bytes) => bytes.length > kMaxSourceBytes + 1)) {
+    throw new Refusal(`too large (a source is read to at most ${kMaxSourceBytes >> 20} MiB)`);
+  }
+  const pointers = [];
   try {
+    for (const bytes of inputs) {
+      const pointer = engine._malloc(bytes.length + 1);
+      if (!pointer) throw new Refusal('too large for the memory available');
+      pointers.push({ pointer, size: bytes.length });
+      engine.HEAPU8.set(bytes, pointer);
+      engine.HEAPU8[pointer + bytes.length] = 0;
+    }
     return body(pointers);
   } finally {
     for (const { pointer } of pointers) engine._free(pointer);
@@ -161,6 +174,8 @@ onmessage = async ({ data }) => {
     const transfer = [reply.pixels, reply.bytes].filter((buffer) => buffer);
     postMessage({ id, reply }, transfer);
   } catch (error) {
-    postMessage({ id, failure: String(error && error.message ? error.message : error) });
+    if (error instanceof Refusal) {
+      postMessage({ id, reply: { result: kRecordError, message: error.message } });
+    } else postMessage({ id, failure: String(error && error.message ? error.message : error) });
   }
 };

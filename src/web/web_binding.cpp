@@ -20,6 +20,7 @@
 #include "params/view.h"
 #include "params/view_moves.h"
 #include "web/drawing_progress.h"
+#include "web/json_text.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -57,10 +58,11 @@ WebSession& Session() {
   return session;
 }
 
+// The choices as a JSON array: type, scheme and the six box texts, which may hold any byte.
 std::string ChoiceLine(std::int32_t type, std::int32_t scheme, const EditTexts& texts) {
-  std::string line = std::to_string(type) + '\t' + std::to_string(scheme);
-  for (const BoxField& box : kBoxFields) line += '\t' + BoxText(texts, box.field);
-  return line;
+  std::string line = '[' + std::to_string(type) + ',' + std::to_string(scheme);
+  for (const BoxField& box : kBoxFields) line += ',' + JsonString(BoxText(texts, box.field));
+  return line + ']';
 }
 
 void Show(const GenerationRecord& generation) {

@@ -60,12 +60,12 @@ const char* cv_record();
 const char* cv_file(int format);
 std::size_t cv_file_size();
 
-// The choices the controls show after a replay or an opened file: type, scheme and the six
-// box texts, separated by tabs (a record's texts hold no tab).
+// The choices the controls show after a replay or an opened file, as a JSON array: type, scheme
+// and the six box texts (strings of Latin-1 characters, one a byte), or empty.
 const char* cv_shown();
-// "Get Random Recommended Parameters" for the type (the same tab-separated choices, the type
-// first), or the choices of a recommended row (1 to 38) picked by name, which leaves the
-// program as it is; empty when there is none.
+// "Get Random Recommended Parameters" for the type (the same JSON array), or the choices of a
+// recommended row (1 to 38) picked by name, which leaves the program as it is; empty when there is
+// none.
 const char* cv_pick_recommended(int picture_type);
 const char* cv_recommended_row(int row);
 // How the controls show the boxes for a picture type, as the window shows them: one letter per

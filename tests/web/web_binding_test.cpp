@@ -79,7 +79,20 @@ TEST(WebBindingTest, PileDrawnFromTheControlsIsWhatItsRecordDrawsAgain) {
   EXPECT_EQ(AreaRgba(), ReplayedRgba(record));
   EXPECT_EQ(cv_record(), record);
   // The controls show the pile's last generation.
-  EXPECT_STREQ(cv_shown(), "8\t2\t\t\t\t\t\t$2710");
+  EXPECT_STREQ(cv_shown(), R"([8,2,"","","","","","$2710"])");
+}
+
+// A record's texts may hold any byte, separators and quotes too: the choices keep them all.
+TEST(WebBindingTest, ShownChoicesKeepEveryByteOfTheTexts) {
+  cv_clear();
+  ASSERT_EQ(cv_generate(kDragonCurve, kSchemeGroups, "a\tb", "\"q\"", "back\\slash", "\xe9",
+                        "\x1f,", "$2710"),
+            kDrawn);
+  const std::string record = cv_record();
+  cv_clear();
+  ASSERT_EQ(Replay(record), kDrawn);
+  EXPECT_STREQ(cv_shown(),
+               R"([8,0,"a\u0009b","\u0022q\u0022","back\u005cslash","\u00e9","\u001f,","$2710"])");
 }
 
 // The error is what the page shows, as the renderer prints it, and the pile goes on over it.
@@ -160,15 +173,16 @@ TEST(WebBindingTest, ExamplesLineFillsTheControlsAndDrawsOnAClearedArea) {
   ASSERT_EQ(Open("(6, 13.000000, 12.000000,  2.000000, 21.000000,  0.000001,      13,1),\n"),
             kDrawn);
   EXPECT_EQ(ReadRecordLine(cv_record()).generations.size(), 1u);
-  EXPECT_STREQ(cv_shown(), "6\t1\t13.000000\t12.000000\t2.000000\t21.000000\t0.000001\t13");
+  EXPECT_STREQ(cv_shown(),
+               R"([6,1,"13.000000","12.000000","2.000000","21.000000","0.000001","13"])");
 }
 
 TEST(WebBindingTest, RecommendedSetsAndNudgesAsInTheWindow) {
   const std::string row = cv_recommended_row(1);
-  EXPECT_EQ(row.substr(0, 2), "0\t");
+  EXPECT_EQ(row.substr(0, 3), "[0,");
   EXPECT_STREQ(cv_recommended_row(0), "");
   EXPECT_STREQ(cv_recommended_row(39), "");
-  EXPECT_EQ(std::string(cv_pick_recommended(kDragonCurve)).substr(0, 2), "8\t");
+  EXPECT_EQ(std::string(cv_pick_recommended(kDragonCurve)).substr(0, 3), "[8,");
   EXPECT_STREQ(cv_pick_recommended(99), "");
 
   EXPECT_STREQ(cv_nudge("1.95", 1, kHopalong, 0), "1.96");

@@ -151,6 +151,47 @@ test('refused texts and links without a picture say so and keep the page working
   }
 });
 
+test('box texts keep every byte a record holds, a tab too', async () => {
+  const page = await freshPage();
+  const texts = ['x\ty', '"q"', 'back\\slash', '\u007f', '\u001f,'];
+  const record = recordOf(['--type', 'dragoncurve', '-a', texts[0], '-b', texts[1], '-c', texts[2],
+    '-d', texts[3], '-M', texts[4], '-N', '$2710']);
+  await openLink(page, link(record));
+  const shown = [];
+  for (const box of ['#box-a', '#box-b', '#box-c', '#box-d', '#box-m']) {
+    shown.push(await page.inputValue(box));
+  }
+  assert.deepEqual(shown, texts);
+  assert.equal(await page.inputValue('#box-n'), '$2710');
+});
+
+// Only the first 64 MiB and one byte of a file are read, and the library's message follows.
+test('a dropped file beyond the bound is read no further and refused as too large', async () => {
+  const page = await freshPage();
+  await page.addInitScript(() => {
+    window.readSizes = [];
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function arrayBuffer() {
+      window.readSizes.push(this.size);
+      return read.call(this);
+    };
+  });
+  await openLink(page, link(recordOf(['--row', '29'])));
+  const before = await canvasPixels(page);
+  await page.evaluate(() => {
+    const part = new Uint8Array(1 << 24).fill(0x61);
+    const dataTransfer = new DataTransfer();
+    dataTransfer.items.add(new File(Array(12).fill(part), 'big.txt', { type: 'text/plain' }));
+    document.getElementById('area').dispatchEvent(
+      new DragEvent('drop', { dataTransfer, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  await idle(page);
+  assert.match(await page.textContent('#message'), /too large \(a source is read to at most 64 MiB\)/);
+  assert.deepEqual(await page.evaluate(() => window.readSizes), [64 * 1024 * 1024 + 1]);
+  assertSamePixels(await canvasPixels(page), before);
+});
+
 test('a drawing engine that cannot be loaded is reported once and the page stays', async () => {
   const page = await freshPage();
   await page.route('**/curvarium-web.wasm', (route) => route.abort());
