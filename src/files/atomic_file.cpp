@@ -42,14 +42,21 @@ int AtomicFile::Create(const fs::path& target) {
   const std::string prefix = ".curvarium-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path path = folder / (prefix + std::to_string(created++) + ".part");
+    // The name is registered before the file exists, so that a signal on any thread between
+    // the two leaves no file behind. A file that already has the name carries this process's
+    // number: a temporary of an earlier process that ended without removing it.
+    registration_ = RegisterTemporary(path);
     do {
       fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ >= 0) {
       path_ = path;
-      registration_ = RegisterTemporary(path_);
       return 0;
     }
+    const int error_number = errno;
+    UnregisterTemporary(registration_);
+    registration_ = -1;
+    errno = error_number;
     if (errno != EEXIST) break;
   }
   return errno;
