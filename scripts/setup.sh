@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpng-dev libgif-dev libexpat1-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip
+  fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip x11-utils
   scdoc librsvg2-bin
   chromium
   desktop-file-utils appstream man-db bsdextrautils
@@ -33,16 +33,34 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 # The WebAssembly build compiles Debian's own sources of the picture-file libraries
-# (scripts/wasm_deps.sh), fetched with apt-get source.
-source_list=/etc/apt/sources.list.d/curvarium-deb-src.sources
-if [ ! -f "$source_list" ]; then
-  $sudo tee "$source_list" >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+# (scripts/wasm_deps.sh), fetched with apt-get source. Where the machine has no source lines,
+# they are made from its own package lines, so the sources come from the mirror it already uses.
+source_list=/etc/apt/sources.list.d/curvarium-deb-src
+if ! grep -qsE '^(Types:(.*[:[:space:]])?deb-src([[:space:]]|$)|deb-src[[:space:]])' /etc/apt/sources.list \
+  /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; then
+  derived="$(mktemp)"
+  # Stanzas of the deb822 files whose types include deb, as deb-src stanzas.
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    awk 'function flush() { if (binary) printf "%s\n", stanza; stanza = ""; binary = 0 }
+         /^[[:space:]]*$/ { flush(); next }
+         /^Types:/ { if ($0 ~ /[:[:space:]]deb([[:space:]]|$)/) binary = 1; $0 = "Types: deb-src" }
+         { stanza = stanza $0 "\n" }
+         END { flush() }' "$file" >>"$derived"
+  done
+  if [ -s "$derived" ]; then
+    $sudo install -m 644 "$derived" "$source_list.sources"
+  fi
+  # One-line entries of sources.list and the .list files.
+  : >"$derived"
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed -nE 's/^[[:space:]]*deb([[:space:]])/deb-src\1/p' "$file" >>"$derived"
+  done
+  if [ -s "$derived" ]; then
+    $sudo install -m 644 "$derived" "$source_list.list"
+  fi
+  rm -f "$derived"
   $sudo apt-get update
 fi
 

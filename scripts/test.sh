@@ -35,7 +35,7 @@ step "software configure" cmake --preset software
 step "software build" cmake --build --preset software
 step "software tests" ctest --preset software
 # The differential test's seed and counts, which ctest shows only for a failure.
-grep -A 16 '^seed .*CURVARIUM_DIFFERENTIAL_SEED' build/software/Testing/Temporary/LastTest.log
+grep -A 17 '^seed .*CURVARIUM_DIFFERENTIAL_SEED' build/software/Testing/Temporary/LastTest.log
 # The ARM64 build runs only the core's runner besides the picture table (see the preset).
 step "aarch64 configure" cmake --preset aarch64
 step "aarch64 build" cmake --build --preset aarch64

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace curvarium {
 
@@ -17,6 +18,19 @@ inline std::uint64_t DifferentialSeed() {
     return std::uint64_t{std::random_device{}()} << 32 | std::random_device{}();
   }();
   return seed;
+}
+
+// How many random cases a differential loop tries: `full` where the loop is the point of the
+// run (CURVARIUM_DIFFERENTIAL_COUNT=full, as the software build's tests set it, or a number of
+// cases given there), a tenth of it otherwise, so the other builds still exercise the loop
+// without repeating the whole count. Printed with the seed, so a log says what was tried.
+inline std::int64_t DifferentialCount(std::int64_t full) {
+  if (const char* given = std::getenv("CURVARIUM_DIFFERENTIAL_COUNT")) {
+    if (std::string_view(given) == "full") return full;
+    const long long count = std::strtoll(given, nullptr, 10);
+    if (count > 0) return count;
+  }
+  return full / 10;
 }
 
 }  // namespace curvarium

@@ -325,11 +325,13 @@ TEST(ExtendedDifferentialTest, RandomOperandsGiveTheX87Results) {
   std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
               seed);
   RecordProperty("seed", std::to_string(seed));
+  const std::int64_t count = DifferentialCount(kRandomOperations);
+  std::printf("%" PRId64 " random operands per operation\n", count);
   const auto started = std::chrono::steady_clock::now();
   for (const NamedBinary& operation : kBinaryOperations) {
     Bits bits(seed ^ std::hash<std::string>{}(operation.name));
     Tally tally(operation.name);
-    for (std::int64_t i = 0; i < kRandomOperations; ++i) {
+    for (std::int64_t i = 0; i < count; ++i) {
       const Operand a = RandomOperand(bits);
       const Operand b = RandomPartner(bits, a);
       if (bits.Below(2) == 0) {
@@ -342,7 +344,7 @@ TEST(ExtendedDifferentialTest, RandomOperandsGiveTheX87Results) {
   for (const auto& [name, check] : kUnaryOperations) {
     Bits bits(seed ^ std::hash<std::string>{}(name));
     Tally tally(name);
-    for (std::int64_t i = 0; i < kRandomOperations; ++i) check(RandomUnaryOperand(bits), tally);
+    for (std::int64_t i = 0; i < count; ++i) check(RandomUnaryOperand(bits), tally);
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -115,9 +115,11 @@ TEST(SineCosineFastPathTest, RandomArgumentsGiveThe256BitResults) {
               seed);
   RecordProperty("seed", std::to_string(seed));
   std::mt19937_64 random(seed);
+  const std::int64_t count = DifferentialCount(kRandomArguments);
+  std::printf("%" PRId64 " random arguments\n", count);
   const auto started = std::chrono::steady_clock::now();
   Comparison comparison;
-  for (std::int64_t i = 0; i < kRandomArguments; ++i) comparison.Check(RandomArgument(random));
+  for (std::int64_t i = 0; i < count; ++i) comparison.Check(RandomArgument(random));
   comparison.Report("random arguments");
   EXPECT_EQ(comparison.mismatches(), 0);
   const double seconds =

@@ -46,21 +46,21 @@ program_pid=$!
 
 window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Curvarium$' | head -n 1)" ||
   fail "the main window did not appear"
-sleep 1
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 alive() {
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended $1"
 }
-# Positions inside the window's client area, where the form puts its controls.
+# Positions inside the window's client area, where the form puts its controls. The X server
+# hands the window its input in order, so a click or a key needs no wait of its own: each check
+# below waits for what it looks for (a box, the clipboard, the title).
 click() {
   xdotool mousemove --window "$window" "$1" "$2" click 1
-  sleep 0.3
 }
 type_into() {
   click "$1" "$2"
   xdotool key ctrl+a
   xdotool type --delay 30 -- "$3"
-  sleep 0.2
 }
 # A message box with this title; its id.
 wait_for_box() {
@@ -132,10 +132,7 @@ cmp -s "$work/expected_log" examples.txt ||
 
 # "Copy Picture" from the menu of a right click on the area: the picture on the clipboard.
 copy_picture() {
-  xdotool mousemove --window "$window" 200 200 click 3
-  sleep 0.5
-  xdotool key Down Return
-  sleep 0.3
+  menu_item 1
 }
 # Waits until the clipboard holds the expected picture; nudged pictures are drawn once the
 # window has handled the keys.
@@ -185,11 +182,24 @@ echo "held key: 50 repeats in $(((ended - started) / 1000000)) ms, answered $(((
   fail "the renderer could not draw the Corners picture"
 clipboard_shows "$work/held.bmp" "the Corners picture with b = 69"
 
+# The text on the clipboard once its owner holds one that matches the pattern; fails after 30 s.
+clipboard_text() {
+  local pattern="$1" what="$2"
+  for _ in $(seq 600); do
+    if xclip -selection clipboard -o >"$work/clipboard.txt" 2>/dev/null &&
+      grep -q -- "$pattern" "$work/clipboard.txt"; then
+      cat "$work/clipboard.txt"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the clipboard holds no $what: $(head -c 300 "$work/clipboard.txt" 2>/dev/null)"
+}
+
 # "Copy Parameters": the record on the clipboard, which the renderer draws again from standard
 # input as the window drew it.
 menu_item 2
-xclip -selection clipboard -o >"$work/copied_record.txt" 2>/dev/null ||
-  fail "the clipboard holds no text after Copy Parameters"
+clipboard_text '^curvarium-record/' "record after Copy Parameters" >"$work/copied_record.txt"
 "$render" --from - -o "$work/from_record.png" <"$work/copied_record.txt" ||
   fail "the renderer could not draw the copied record: $(cat "$work/copied_record.txt")"
 "$compare" "$work/held.bmp" "$work/from_record.png" ||
@@ -211,17 +221,16 @@ clipboard_shows "$work/dragon.png" "the pasted dragon curve"
 xdotool mousemove --window "$window" 60 60 mousedown 1
 xdotool mousemove --window "$window" 130 120
 xdotool mousemove --window "$window" 210 210 mouseup 1
-sleep 0.5
+wait_for_title '^Curvarium - view 50:50:200:200$' || fail "the title does not name the view"
 alive "after a zoom"
 menu_item 2
-xclip -selection clipboard -o >"$work/zoomed_record.txt" 2>/dev/null ||
-  fail "the clipboard holds no text after Copy Parameters in a zoomed view"
-grep -q ' view=50:50:200:200:401x401 ' "$work/zoomed_record.txt" ||
-  fail "the record of the zoomed area holds no view 50:50:200:200: $(cat "$work/zoomed_record.txt")"
+clipboard_text ' view=50:50:200:200:401x401 ' "record of the zoomed area with the view" \
+  >"$work/zoomed_record.txt"
 "$render" --from "$work/zoomed_record.txt" -o "$work/zoomed.png" ||
   fail "the renderer could not draw the zoomed record"
 clipboard_shows "$work/zoomed.png" "the zoomed dragon curve"
 xdotool key alt+Left
+wait_for_title '^Curvarium$' || fail "the title still names a view after Back"
 clipboard_shows "$work/dragon.png" "the dragon curve again after Back"
 
 echo "real window: picture and log of one generation saved as drawn; a refused set left the area unchanged; the clipboard picture, a nudge and a held key drew as the renderer does; copied and pasted records drew the same pictures; a zoom drew as the renderer draws its record and Back returned the picture before"

@@ -27,13 +27,47 @@ start_virtual_display() {
   export DISPLAY
 }
 
+# Whether one of the program's pop-up menus is on the screen: a mapped top-level window named
+# "curvarium" in lower case beside the main window (xdotool's search does not list them).
+menu_shown() {
+  local id
+  for id in $(xwininfo -root -children | awk '/"curvarium": \("curvarium" "curvarium"\)/ { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+  done
+  return 1
+}
+# Waits until the menu is shown (or, with "gone", until it has closed); fails after $2 tenths
+# of a second (default 300).
+wait_for_menu() {
+  for _ in $(seq "${2:-300}"); do
+    if menu_shown; then [ "${1:-shown}" = shown ] && return 0; else [ "${1:-}" = gone ] && return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until the main window's title matches the pattern; fails after 30 s.
+wait_for_title() {
+  for _ in $(seq 600); do
+    [[ "$(xdotool getwindowname "$window" 2>/dev/null)" =~ $1 ]] && return 0
+    sleep 0.05
+  done
+  echo "the title is \"$(xdotool getwindowname "$window")\", not $1, after 30 s" >&2
+  return 1
+}
+
 # The item of the area's menu that many Downs reach from the keyboard: each Down goes to the next
 # usable item (Copy Picture, Copy Parameters while the area has a pile, Paste Parameters, Export
-# PNG..., Export SVG...).
+# PNG..., Export SVG...). Returns once the menu has closed again.
 menu_item() {
-  xdotool mousemove --window "$window" 200 200 click 3
-  sleep 0.5
+  # A right click soon after the one before is a double click, which opens no menu: click
+  # again until the menu shows.
+  local tries
+  for tries in $(seq 30); do
+    xdotool mousemove --window "$window" 200 200 click 3
+    wait_for_menu shown 10 && break
+  done
+  menu_shown || { echo "the area's menu did not open" >&2; return 1; }
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
-  sleep 0.3
+  wait_for_menu gone || { echo "the area's menu did not close" >&2; return 1; }
 }
