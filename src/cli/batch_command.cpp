@@ -53,21 +53,7 @@ bool IsSkipped(std::string_view line) {
 fs::path PictureName(const fs::path& folder, int number, PictureFormat format) {
   char name[32];
   std::snprintf(name, sizeof name, "%04d", number);
-  const char* extension = ".png";
-  switch (format) {
-    case PictureFormat::kBmp:
-      extension = ".bmp";
-      break;
-    case PictureFormat::kGif:
-      extension = ".gif";
-      break;
-    case PictureFormat::kSvg:
-      extension = ".svg";
-      break;
-    case PictureFormat::kPng:
-      break;
-  }
-  return folder / (std::string(name) + extension);
+  return folder / (std::string(name) + std::string(FileNameEnding(format)));
 }
 
 // How one line ended.
@@ -95,8 +81,9 @@ LineResult Ended(LineResult::Kind kind, std::string message) {
 
 class LineDrawer {
  public:
-  LineDrawer(PictureFormat format, std::uint32_t seed, const ViewOptions& view)
-      : format_(format), seed_(seed), view_(view) {}
+  LineDrawer(PictureFormat format, std::uint32_t seed, const ViewOptions& view,
+             const FileOptions& file_options)
+      : format_(format), seed_(seed), view_(view), file_options_(file_options) {}
 
   LineResult Draw(const BatchLine& batch_line) const {
     if (batch_line.too_long) {
@@ -132,7 +119,7 @@ class LineDrawer {
     } catch (const ViewError& error) {
       return Ended(LineResult::Kind::kNotPicture, error.what());
     }
-    if (document->View() && format_ == PictureFormat::kSvg) {
+    if (document->View() && IsVectorFormat(format_)) {
       return Ended(LineResult::Kind::kNotPicture,
                    "a view is written as PNG, BMP or GIF, not as SVG");
     }
@@ -153,13 +140,14 @@ class LineDrawer {
       case GenerateOutcome::Result::kDrawn:
         break;
     }
-    result.file = PendingFile(document, format_, view_.dpi);
+    result.file = PendingFile(document, format_, file_options_);
     return result;
   }
 
   PictureFormat format_;
   std::uint32_t seed_;
   ViewOptions view_;
+  FileOptions file_options_;
 };
 
 // The batch file, or standard input for "-", open for reading; -1 with errno set on failure.
@@ -222,7 +210,7 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
 
   // Without --seed the clock is read once, so every line draws with the same seed.
   const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()),
-                          command.view);
+                          command.view, FileOptionsOf(command));
   const unsigned workers = WorkerCount(command.workers);
   ProgressLine progress(err, reporting.progress, "line",
                         reporting.progress ? CountLinesAhead(fd) : 0);

@@ -11,6 +11,7 @@
 #include "cli/render.h"
 #include "files/picture_format.h"
 #include "params/box_texts.h"
+#include "params/paper_size.h"
 #include "params/picture_names.h"
 #include "params/quoted_input.h"
 #include "params/recommended_sets.h"
@@ -229,7 +230,8 @@ void ReadBatch(Reading& reading, const std::string& value) {
 void ReadFormat(Reading& reading, const std::string& value) {
   const std::optional<PictureFormat> format = FormatOfFileName("." + value);
   if (!format)
-    Refuse("unknown picture format " + QuotedInput(value) + ": give png, bmp, gif or svg");
+    Refuse("unknown picture format " + QuotedInput(value) +
+           ": give png, bmp, gif, svg or plot.svg");
   reading.command.batch_format = *format;
 }
 
@@ -294,6 +296,24 @@ void ReadDpi(Reading& reading, const std::string& value) {
   reading.command.view.dpi = CountOf(value, "resolution", 100000);
 }
 
+void ReadPaper(Reading& reading, const std::string& value) {
+  const PaperReading paper = ReadPaperSize(value);
+  if (!paper.paper) Refuse(paper.error);
+  reading.command.view.paper = paper.paper;
+}
+
+void ReadMargin(Reading& reading, const std::string& value) {
+  const std::optional<double> margin = ReadMarginMm(value);
+  if (!margin) {
+    Refuse("bad margin " + QuotedInput(value) + ": give millimetres such as 10 or 12.5");
+  }
+  reading.command.view.margin_mm = *margin;
+}
+
+void ReadDedupe(Reading& reading, const std::string&) {
+  reading.command.dedupe = true;
+}
+
 constexpr Option kOptions[] = {
     {"--type", Takes::kValue, Group::kPicture, ReadType},
     {"--scheme", Takes::kValue, Group::kPicture, ReadScheme},
@@ -326,6 +346,9 @@ constexpr Option kOptions[] = {
     {"--size", Takes::kValue, Group::kCommand, ReadSize},
     {"--scale", Takes::kValue, Group::kCommand, ReadScale},
     {"--dpi", Takes::kValue, Group::kCommand, ReadDpi},
+    {"--paper", Takes::kValue, Group::kCommand, ReadPaper},
+    {"--margin", Takes::kValue, Group::kCommand, ReadMargin},
+    {"--dedupe", Takes::kNothing, Group::kCommand, ReadDedupe},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -406,13 +429,14 @@ class Modes {
     if (!Given("-o") || command.output.empty()) {
       Refuse("no output folder: give -o DIR with --batch");
     }
+    CheckPrint(command.batch_format);
     command.action = CommandLine::Action::kBatch;
     return command;
   }
 
   CommandLine Gallery() {
     CommandLine& command = reading_.command;
-    if (Given("-o") || GivenPictureOption()) {
+    if (Given("-o") || GivenPictureOption() || Given("--dedupe")) {
       Refuse("--gallery takes no other option than --seed");
     }
     if (FormatOfFileName(command.output) != PictureFormat::kPng) {
@@ -428,10 +452,12 @@ class Modes {
     RequirePicture();
     if (command.print_record && !Given("-o")) return command;
     RequireOutput();
-    if (!FormatOfFileName(command.output)) {
+    const std::optional<PictureFormat> format = FormatOfFileName(command.output);
+    if (!format) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
-             ": give a file name ending in .bmp, .png, .gif or .svg");
+             ": give a file name ending in .bmp, .png, .gif, .svg or .plot.svg");
     }
+    CheckPrint(*format);
     command.action = CommandLine::Action::kRender;
     return command;
   }
@@ -448,12 +474,17 @@ class Modes {
     const std::string first = pattern.Name(1);
     command.action = CommandLine::Action::kSweep;
     if (command.sweep.view_to) CheckViewSweep(first);
-    if (!pattern.numbered() && IsAnimationName(first)) return command;
-    if (Given("--delay")) Refuse("--delay is for an animated .gif");
-    if (!FormatOfFileName(first)) {
-      Refuse("unknown picture format of " + QuotedInput(command.output) +
-             ": give a name ending in .png, .bmp, .gif or .svg");
+    if (!pattern.numbered() && IsAnimationName(first)) {
+      CheckPrint(PictureFormat::kGif);
+      return command;
     }
+    if (Given("--delay")) Refuse("--delay is for an animated .gif");
+    const std::optional<PictureFormat> format = FormatOfFileName(first);
+    if (!format) {
+      Refuse("unknown picture format of " + QuotedInput(command.output) +
+             ": give a name ending in .png, .bmp, .gif, .svg or .plot.svg");
+    }
+    CheckPrint(*format);
     if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
       Refuse("all " + std::to_string(command.sweep.frames) + " frames would go to " +
              QuotedInput(first) + ": give a %d pattern such as f%04d.png, a .gif or --pile");
@@ -463,7 +494,39 @@ class Modes {
 
   bool GivenView() const {
     return Given("--view") || Given("--zoom") || Given("--size") || Given("--scale") ||
-           Given("--dpi");
+           Given("--dpi") || Given("--paper") || Given("--margin");
+  }
+
+  // What the print options say for files of `format`: a resolution where the format keeps one,
+  // a paper that sets a raster's size or a plotter SVG's sheet, a margin that leaves room.
+  void CheckPrint(PictureFormat format) {
+    ViewOptions& view = reading_.command.view;
+    const bool raster_with_resolution =
+        format == PictureFormat::kPng || format == PictureFormat::kBmp;
+    const bool plotter = format == PictureFormat::kPlotterSvg;
+    if (Given("--dpi") && format == PictureFormat::kGif) {
+      Refuse("--dpi: a GIF has no print resolution: give a .png, .bmp or .plot.svg file");
+    }
+    if (Given("--dpi") && format == PictureFormat::kSvg) {
+      Refuse(
+          "--dpi: an SVG has no print resolution: give a .plot.svg file for a size in "
+          "millimetres");
+    }
+    if (Given("--dedupe") && !plotter) Refuse("--dedupe is for a plotter SVG (.plot.svg)");
+    if (Given("--margin") && !Given("--paper")) Refuse("--margin needs --paper");
+    if (!Given("--paper")) return;
+    if (!raster_with_resolution && !plotter) {
+      Refuse("--paper is for PNG, BMP and plotter SVG (.plot.svg) files");
+    }
+    if (const std::string error = MarginError(*view.paper, view.margin_mm); !error.empty()) {
+      Refuse("--margin: " + error);
+    }
+    if (plotter) return;
+    if (Given("--size") || Given("--scale")) {
+      Refuse("--paper sets the size: give it without --size or --scale");
+    }
+    view.paper_gives_size = true;
+    if (!view.dpi) view.dpi = kPaperDotsPerInch;
   }
 
   // What the options say of the view, as far as they say it without a --from source.
@@ -476,8 +539,9 @@ class Modes {
       if (!resolved.view && !resolved.error.empty()) Refuse(resolved.error);
     }
     const std::string& output = command.output;
-    if ((command.view.Given() && FormatOfFileName(output) == PictureFormat::kSvg) ||
-        (Given("--batch") && command.view.Given() && command.batch_format == PictureFormat::kSvg)) {
+    const std::optional<PictureFormat> format = FormatOfFileName(output);
+    if ((command.view.Given() && format && IsVectorFormat(*format)) ||
+        (Given("--batch") && command.view.Given() && IsVectorFormat(command.batch_format))) {
       Refuse("a view is written as PNG, BMP or GIF, not as SVG");
     }
   }
@@ -497,7 +561,8 @@ class Modes {
         Refuse("frame " + std::to_string(frame + 1) + " of the zoom: " + reading.error);
       }
     }
-    if (FormatOfFileName(first_name) == PictureFormat::kSvg) {
+    const std::optional<PictureFormat> format = FormatOfFileName(first_name);
+    if (format && IsVectorFormat(*format)) {
       Refuse("a view is written as PNG, BMP or GIF, not as SVG");
     }
   }
@@ -518,6 +583,15 @@ class Modes {
 };
 
 }  // namespace
+
+FileOptions FileOptionsOf(const CommandLine& command) {
+  FileOptions options;
+  options.dots_per_inch = command.view.dpi;
+  options.paper = command.view.paper;
+  options.margin_mm = command.view.margin_mm;
+  options.dedupe = command.dedupe;
+  return options;
+}
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
   Reading reading;
@@ -596,9 +670,11 @@ std::string UsageText() {
          "  --start-seed S\n"
          "                the random seed when the generation starts (default 0, as after\n"
          "                start-up); the \"Random\" colour scheme draws from it\n"
-         "  -o FILE       FILE.bmp (24-bit), FILE.png, FILE.gif or FILE.svg (the drawing as\n"
-         "                vectors); PNG, GIF and SVG carry the line that \"Save\" appends to\n"
-         "                examples.txt, and PNG and SVG the exact record of the picture\n"
+         "  -o FILE       FILE.bmp (24-bit), FILE.png, FILE.gif, FILE.svg (the drawing as\n"
+         "                vectors) or FILE.plot.svg (for a pen plotter: a layer per colour,\n"
+         "                joined pen moves, a size in millimetres); PNG, GIF and SVG carry the\n"
+         "                line that \"Save\" appends to examples.txt, and PNG and SVG the exact\n"
+         "                record of the picture\n"
          "  --gallery FILE.png\n"
          "                every recommended set on one captioned contact sheet (seed 1 unless\n"
          "                --seed is given)\n"
@@ -639,7 +715,7 @@ std::string UsageText() {
          "  --batch FILE  draws every line of FILE (- for standard input), a record or an\n"
          "                examples.txt line, to DIR/NNNN.png, NNNN its line number; blank lines\n"
          "                and lines starting with # are skipped\n"
-         "  --format EXT  the pictures of a batch: png (default), bmp, gif or svg\n"
+         "  --format EXT  the pictures of a batch: png (default), bmp, gif, svg or plot.svg\n"
          "  -j N          pictures drawn at once (default: one per processor); the files are the\n"
          "                same for every N\n"
          "  --quiet       no progress line (shown only when standard error is a terminal)\n"
@@ -656,7 +732,13 @@ std::string UsageText() {
          "  --scale K     K times 401 pixels wide (1 to " +
          std::to_string(kLargestViewSide / kAreaUnits) +
          "): the same rectangle, finer\n"
-         "  --dpi N       the print resolution a PNG larger than the area records\n"
+         "  --dpi N       the print resolution a PNG or BMP records; a plotter SVG without\n"
+         "                --paper is the area at N per inch (96 unless given)\n"
+         "  --paper P     A0 to A5, letter, legal or WxHmm: a plotter SVG is laid out on the\n"
+         "                paper, the picture centred; a PNG or BMP gets the size in pixels\n"
+         "                that fills the paper at --dpi (300 unless given)\n"
+         "  --margin MM   the margin on every side of the paper (default 10)\n"
+         "  --dedupe      a plotter SVG leaves out pen moves and points it already holds\n"
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage, a file error or a --from source that\n"
          "cannot be read (nothing written); 2 parameters rejected (the warning on standard\n"

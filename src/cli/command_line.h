@@ -11,6 +11,7 @@
 #include "cli/view_options.h"
 #include "document/picture_overrides.h"
 #include "drawing/colour_schemes.h"
+#include "files/file_options.h"
 #include "files/picture_format.h"
 #include "params/parameter_sweep.h"
 #include "params/read_parameters.h"
@@ -73,9 +74,15 @@ struct CommandLine {
   unsigned workers = 0;
   // No progress line.
   bool quiet = false;
-  // The view every picture is drawn through (--view, --zoom, --size, --scale, --dpi).
+  // The view every picture is drawn through (--view, --zoom, --size, --scale, --dpi, and
+  // --paper and --margin for a raster).
   ViewOptions view;
+  // A plotter SVG leaves out what it already holds (--dedupe).
+  bool dedupe = false;
 };
+
+// How the files of `command` record their printing: resolution, paper, margin, dedupe.
+FileOptions FileOptionsOf(const CommandLine& command);
 
 struct ParsedCommandLine {
   std::optional<CommandLine> command;  // nothing on a usage error

@@ -6,18 +6,20 @@
 namespace curvarium {
 
 PendingFile::PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format,
-                         std::optional<int> dots_per_inch) {
-  if (format == PictureFormat::kSvg) {
+                         const FileOptions& options) {
+  if (IsVectorFormat(format)) {
     svg_ = std::move(document);
+    svg_format_ = format;
+    options_ = options;
   } else {
-    bytes_ = document->FileBytes(format, dots_per_inch);
+    bytes_ = document->FileBytes(format, options);
   }
 }
 
 void PendingFile::Write(const std::filesystem::path& path) const {
   OutputFile file(path);
   if (svg_) {
-    svg_->WriteFile(PictureFormat::kSvg, file);
+    svg_->WriteFile(svg_format_, file, options_);
   } else {
     file.Write(bytes_);
   }

@@ -18,10 +18,10 @@ namespace curvarium {
 class PendingFile {
  public:
   PendingFile() = default;
-  // The file of `document` in `format`; an SVG's document must not change until it is written.
-  // A view's PNG records `dots_per_inch` when given.
+  // The file of `document` in `format` as `options` say; an SVG's document must not change
+  // until it is written.
   PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format,
-              std::optional<int> dots_per_inch);
+              const FileOptions& options);
 
   bool empty() const { return bytes_.empty() && !svg_; }
 
@@ -31,6 +31,8 @@ class PendingFile {
  private:
   std::string bytes_;
   std::shared_ptr<const PictureDocument> svg_;
+  PictureFormat svg_format_ = PictureFormat::kSvg;
+  FileOptions options_;
 };
 
 }  // namespace curvarium

@@ -72,7 +72,7 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
 
   if (format) {
     OutputFile file(command.output);
-    document.WriteFile(*format, file, command.view.dpi);
+    document.WriteFile(*format, file, FileOptionsOf(command));
     file.Commit();
   }
   if (command.print_record) out << WriteRecordLine(document.Record()) << '\n';

@@ -55,8 +55,8 @@ class Frames {
     return zoom_->Frame(frame);
   }
 
-  // Its print resolution, for a PNG of a view.
-  std::optional<int> dots_per_inch() const { return command_.view.dpi; }
+  // How each frame's file records its printing.
+  FileOptions file_options() const { return FileOptionsOf(command_); }
 
   // "frame 7 of 60 (c=4.2)", "frame 2 of 9 (view=50:50:351:351)".
   std::string Label(int frame) const {
@@ -155,7 +155,7 @@ class FrameDrawer {
         if (frame != frames_.count() - 1) break;
         [[fallthrough]];
       case FrameOutput::kEveryFrame:
-        result.file = PendingFile(document_, format_, frames_.dots_per_inch());
+        result.file = PendingFile(document_, format_, frames_.file_options());
         break;
     }
     return result;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/view_options.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/rounding.h"
 #include "params/number_conversion.h"
 
@@ -21,6 +24,31 @@ int HeightOfShape(const ViewTexts& rectangle, int width) {
   return Round(height);
 }
 
+// The raster of `view`'s rectangle printed on the paper of `options`: its sides in pixels at
+// the print resolution, or why there is none.
+std::string SizeOnPaper(const ViewOptions& options, ViewTexts& view) {
+  const Extended x0 = ConvertReal(view.x0).value;
+  const Extended y0 = ConvertReal(view.y0).value;
+  const Extended x1 = ConvertReal(view.x1).value;
+  const Extended y1 = ConvertReal(view.y1).value;
+  const double aspect = ((x1 - x0) / (y1 - y0)).ToDouble();
+  const std::optional<PrintedArea> area = AreaOnPaper(*options.paper, options.margin_mm, aspect);
+  if (!area) return "";  // the rectangle has no shape: ReadView says why
+  const int dpi = options.dpi.value_or(kPaperDotsPerInch);
+  const auto pixels = [dpi](double mm) { return std::max(1.0, std::round(mm * dpi / 25.4)); };
+  const double width = pixels(area->width_mm);
+  const double height = pixels(area->height_mm);
+  if (width > kLargestViewSide || height > kLargestViewSide) {
+    return "--paper: the picture on " + MillimetreText(options.paper->width_mm) + " x " +
+           MillimetreText(options.paper->height_mm) + " mm at " + std::to_string(dpi) +
+           " dpi would be more than " + std::to_string(kLargestViewSide) +
+           " pixels a side: give a lower --dpi";
+  }
+  view.width = static_cast<int>(width);
+  view.height = static_cast<int>(height);
+  return "";
+}
+
 }  // namespace
 
 ResolvedView ResolveView(const ViewOptions& options, const std::optional<ViewTexts>& recorded) {
@@ -38,7 +66,11 @@ ResolvedView ResolveView(const ViewOptions& options, const std::optional<ViewTex
     view = *zoomed;
   }
   const bool new_rectangle = options.rectangle || options.zoom;
-  if (options.width || options.scale || new_rectangle) {
+  if (options.paper && options.paper_gives_size) {
+    if (const std::string error = SizeOnPaper(options, view); !error.empty()) {
+      return {std::nullopt, error};
+    }
+  } else if (options.width || options.scale || new_rectangle) {
     const int width = options.width   ? *options.width
                       : options.scale ? *options.scale * kAreaUnits
                       : new_rectangle ? kAreaUnits

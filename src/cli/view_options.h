@@ -4,12 +4,16 @@
 #include <optional>
 #include <string>
 
+#include "params/paper_size.h"
 #include "params/view.h"
 
 namespace curvarium {
 
+// The print resolution a raster drawn for a paper size has when none is given.
+inline constexpr int kPaperDotsPerInch = 300;
+
 // The renderer's view options as given: a rectangle (--view) or a zoom (--zoom), a size
-// (--size) or a scale (--scale), and a print resolution (--dpi).
+// (--size), a scale (--scale) or a paper (--paper, --margin), and a print resolution (--dpi).
 struct ViewOptions {
   std::optional<ViewTexts> rectangle;  // the rectangle's texts only; its size is not used
   std::optional<ZoomTexts> zoom;
@@ -17,8 +21,13 @@ struct ViewOptions {
   std::optional<int> height;  // with width, from --size WxH
   std::optional<int> scale;
   std::optional<int> dpi;
+  std::optional<PaperSize> paper;
+  double margin_mm = kDefaultMarginMm;
+  // The paper sets the size of a raster: the largest of the rectangle's shape inside the
+  // margin at the print resolution. A plotter SVG is laid out on it instead.
+  bool paper_gives_size = false;
 
-  bool Given() const { return rectangle || zoom || width || scale; }
+  bool Given() const { return rectangle || zoom || width || scale || (paper && paper_gives_size); }
 };
 
 struct ResolvedView {
@@ -29,7 +38,7 @@ struct ResolvedView {
 // The view to draw through: the options', else the one a --from record carries (its size
 // changed by --size or --scale), else the default. Without a size, a rectangle of the given
 // options is drawn 401 pixels wide; without a height, the height keeps the rectangle's shape.
-// Refused when ReadView refuses the result.
+// A paper that gives the size gives both sides. Refused when ReadView refuses the result.
 ResolvedView ResolveView(const ViewOptions& options, const std::optional<ViewTexts>& recorded);
 
 }  // namespace curvarium

@@ -7,6 +7,7 @@
 #include "drawing/drawing_area.h"
 #include "files/area_image.h"
 #include "files/picture_writer.h"
+#include "files/plotter_svg.h"
 #include "generators/driver.h"
 #include "params/example_log.h"
 
@@ -96,20 +97,37 @@ std::string PictureDocument::RecordLine() const {
 }
 
 void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
-                                std::optional<int> dots_per_inch) const {
+                                const FileOptions& options) const {
   if (const std::optional<PlaneView> view = View()) {
-    if (format == PictureFormat::kSvg) {
+    if (IsVectorFormat(format)) {
       throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
     }
     WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view), *state_, sink,
-                  dots_per_inch);
+                  options.dots_per_inch);
+    return;
+  }
+  if (format == PictureFormat::kPlotterSvg) {
+    WriteReplayedPlotterSvg(*state_, sink, options);
     return;
   }
   if (format == PictureFormat::kSvg && !recorder_) {
     WriteReplayedSvg(*state_, sink);
     return;
   }
-  WritePictureFile(format, *state_, recorder_.get(), sink);
+  WritePictureFile(format, *state_, recorder_.get(), sink, options.dots_per_inch);
+}
+
+void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
+                                std::optional<int> dots_per_inch) const {
+  FileOptions options;
+  options.dots_per_inch = dots_per_inch;
+  WriteFile(format, sink, options);
+}
+
+std::string PictureDocument::FileBytes(PictureFormat format, const FileOptions& options) const {
+  StringSink sink;
+  WriteFile(format, sink, options);
+  return sink.TakeBytes();
 }
 
 std::string PictureDocument::FileBytes(PictureFormat format,
@@ -119,26 +137,48 @@ std::string PictureDocument::FileBytes(PictureFormat format,
   return sink.TakeBytes();
 }
 
+namespace {
+
+// Raises RecordError unless the pile of `state` was drawn again to its end as recorded.
+void CheckReplayed(const ProgramState& state, const PileOutcome& replayed,
+                   const PictureDocument& replay) {
+  if (!replayed.outcomes.empty() &&
+      replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
+    throw RecordError(replayed.outcomes.back().message);
+  }
+  // The elements are written under the record of the whole pile: a pile that does not replay to
+  // its end would contradict it.
+  if (replayed.outcomes.size() != state.pile.generations.size() || replay.Record() != state.pile) {
+    throw RecordError("the record does not draw again as recorded");
+  }
+}
+
+std::string RecordOf(const ProgramState& state) {
+  return state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
+}
+
+}  // namespace
+
 void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
   // The description keeps the line "Save" would log for `state`.
-  WriteSvgStart(sink, ExampleLogLine(state.params),
-                state.pile.generations.empty() ? "" : WriteRecordLine(state.pile));
+  WriteSvgStart(sink, ExampleLogLine(state.params), RecordOf(state));
   PictureDocument replay({state.random.clock(), false});
   PileOutcome replayed;
   {
     const SvgRecorder recorder(replay.state(), sink);
     replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
   }
-  if (!replayed.outcomes.empty() &&
-      replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
-    throw RecordError(replayed.outcomes.back().message);
-  }
-  // The elements were written as drawn, under the record of the whole pile: a pile that does
-  // not replay to its end would contradict it.
-  if (replayed.outcomes.size() != state.pile.generations.size() || replay.Record() != state.pile) {
-    throw RecordError("the record does not draw again as recorded");
-  }
+  CheckReplayed(state, replayed, replay);
   WriteSvgEnd(sink);
+}
+
+void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink,
+                             const FileOptions& options) {
+  PictureDocument replay({state.random.clock(), false});
+  PlotterSvgRecorder recorder(replay.state(), options.dedupe);
+  const PileOutcome replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+  CheckReplayed(state, replayed, replay);
+  recorder.Write(sink, options, ExampleLogLine(state.params), RecordOf(state));
 }
 
 std::string ReplayedSvg(const ProgramState& state) {

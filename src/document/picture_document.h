@@ -11,6 +11,7 @@
 
 #include "core/random_source.h"
 #include "document/pile_drawing.h"
+#include "files/file_options.h"
 #include "files/image.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
@@ -75,10 +76,13 @@ class PictureDocument {
   std::string RecordLine() const;
 
   // The file of the area in `format`, as the renderer writes it. Without record_svg, the SVG
-  // is made by drawing the pile again while recording, each element written as it comes. The
-  // PNG of a view records `dots_per_inch` as its print resolution when given.
+  // is made by drawing the pile again while recording, each element written as it comes; a
+  // plotter SVG is always drawn again, laid out as `options` say. A PNG or BMP records the
+  // print resolution of `options` when given. Raises ViewError for a view in a vector format.
+  void WriteFile(PictureFormat format, ByteSink& sink, const FileOptions& options) const;
   void WriteFile(PictureFormat format, ByteSink& sink,
                  std::optional<int> dots_per_inch = std::nullopt) const;
+  std::string FileBytes(PictureFormat format, const FileOptions& options) const;
   std::string FileBytes(PictureFormat format,
                         std::optional<int> dots_per_inch = std::nullopt) const;
 
@@ -102,5 +106,9 @@ class ViewError : public std::runtime_error {
 // RecordError when a generation does not replay as recorded; `sink` then holds a part.
 void WriteReplayedSvg(const ProgramState& state, ByteSink& sink);
 std::string ReplayedSvg(const ProgramState& state);
+
+// The plotter SVG of the pile on `state`'s area (plotter_svg.h), drawn again in the same way and
+// laid out as `options` say. Its layers are complete only at the end, so it is written whole.
+void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink, const FileOptions& options);
 
 }  // namespace curvarium

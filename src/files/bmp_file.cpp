@@ -28,7 +28,7 @@ std::uint32_t FileSize(const ImageRows& rows) {
 
 }  // namespace
 
-void WriteBmp(const ImageRows& rows, ByteSink& sink) {
+void WriteBmp(const ImageRows& rows, ByteSink& sink, std::optional<int> dots_per_inch) {
   const auto width = static_cast<std::uint32_t>(rows.width());
   const auto height = static_cast<std::uint32_t>(rows.height());
   const std::uint32_t row_size = RowSize(rows);
@@ -47,8 +47,11 @@ void WriteBmp(const ImageRows& rows, ByteSink& sink) {
   PutLittleEndian(header, kBitsPerPixel, 2);
   PutLittleEndian(header, 0, 4);  // no compression
   PutLittleEndian(header, row_size * height, 4);
-  PutLittleEndian(header, kPixelsPerMetre, 4);
-  PutLittleEndian(header, kPixelsPerMetre, 4);
+  const std::uint32_t pixels_per_metre =
+      dots_per_inch ? static_cast<std::uint32_t>((*dots_per_inch * 10000LL + 127) / 254)
+                    : kPixelsPerMetre;
+  PutLittleEndian(header, pixels_per_metre, 4);
+  PutLittleEndian(header, pixels_per_metre, 4);
   PutLittleEndian(header, 0, 4);  // colours used: none, there is no colour table
   PutLittleEndian(header, 0, 4);  // important colours: all
   sink.Write(header);

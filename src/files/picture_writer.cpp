@@ -30,7 +30,7 @@ void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramSta
   const std::string record = state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
   switch (format) {
     case PictureFormat::kBmp:
-      WriteBmp(rows, sink);
+      WriteBmp(rows, sink, dots_per_inch);
       break;
     case PictureFormat::kPng:
       if (record.empty()) {
@@ -47,19 +47,20 @@ void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramSta
       break;
     }
     case PictureFormat::kSvg:
+    case PictureFormat::kPlotterSvg:
       throw std::logic_error("an SVG is written from its recorder");
   }
 }
 
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
-                      ByteSink& sink) {
+                      ByteSink& sink, std::optional<int> dots_per_inch) {
   if (format == PictureFormat::kSvg) {
     const std::string log_line = ExampleLogLine(state.params);
     const std::string record = state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
     sink.Write(recorder->Document(log_line, record));
     return;
   }
-  WriteRowsFile(format, AreaRows(state.surface), state, sink);
+  WriteRowsFile(format, AreaRows(state.surface), state, sink, dots_per_inch);
 }
 
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,

@@ -15,13 +15,14 @@ namespace curvarium {
 // Writes the file that shows `state`'s drawing area in `format` to `sink`: the 24-bit BMP that
 // "Save" writes, a PNG or a one-frame GIF carrying the picture's examples-log line, or the SVG
 // document of `recorder` (which must then be recording `state`). A PNG and an SVG also carry
-// the record of the generations on the area.
+// the record of the generations on the area. A PNG or BMP records `dots_per_inch` as its print
+// resolution when given.
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,
-                      ByteSink& sink);
+                      ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);
 
 // The same for a raster other than the area, such as a view's (BMP, PNG or GIF only): the
 // rows are read in order, once for BMP and GIF and twice for PNG (its colour table first). A
-// PNG records `dots_per_inch` as its print resolution when given.
+// PNG or BMP records `dots_per_inch` as its print resolution when given; a GIF has none.
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
                    ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);
 

@@ -47,7 +47,9 @@ class ElementText {
   char* end_ = text_;
 };
 
-std::string XmlEscaped(std::string_view text) {
+}  // namespace
+
+std::string SvgText(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
@@ -67,14 +69,11 @@ std::string XmlEscaped(std::string_view text) {
   return escaped;
 }
 
-}  // namespace
-
 void WriteSvgStart(ByteSink& sink, std::string_view description, std::string_view record) {
   const std::string size = std::to_string(DrawingArea::kSize);
   std::string metadata;
   if (!record.empty()) {
-    metadata =
-        std::string(kSvgRecordStart) + XmlEscaped(record) + std::string(kSvgRecordEnd) + "\n";
+    metadata = std::string(kSvgRecordStart) + SvgText(record) + std::string(kSvgRecordEnd) + "\n";
   }
   sink.Write(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -82,7 +81,7 @@ void WriteSvgStart(ByteSink& sink, std::string_view description, std::string_vie
       size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size +
       "\">\n"
       "<desc>" +
-      XmlEscaped(description) + "</desc>\n" + metadata + "<rect width=\"" + size + "\" height=\"" +
+      SvgText(description) + "</desc>\n" + metadata + "<rect width=\"" + size + "\" height=\"" +
       size +
       "\" fill=\"#ffffff\"/>\n"
       "<g stroke-width=\"1\" shape-rendering=\"crispEdges\">\n");

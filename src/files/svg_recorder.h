@@ -12,6 +12,9 @@
 
 namespace curvarium {
 
+// `text` as SVG character data or an attribute's value: "&", "<" and ">" escaped.
+std::string SvgText(std::string_view text);
+
 // The start of an SVG document: a white 401 x 401 canvas, `description` in its <desc>, the
 // picture's record (unless empty) in its <metadata id="curvarium-record">, up to the group that
 // holds the drawn elements.

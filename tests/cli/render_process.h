@@ -85,6 +85,7 @@ inline AreaPicture DecodeArea(const std::filesystem::path& path) {
       }
       break;
     case PictureFormat::kSvg:
+    case PictureFormat::kPlotterSvg:
       break;
   }
   return {};
