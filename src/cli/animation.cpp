@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/animation.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -74,23 +73,8 @@ CompressedGifFrame AnimationFrameOf(const PictureDocument& document) {
   const std::optional<PlaneView> view = document.View();
   if (!view) return AnimationFrame(document.state().surface);
   const ProgramState& state = document.state();
-  const ViewRows rows(state.pile, state.random.clock(), *view);
-  const std::vector<std::uint32_t>& palette = AnimationPalette();
-  IndexedImage image{rows.width(), rows.height(), {}, palette};
-  image.indices.resize(static_cast<std::size_t>(rows.width()) * rows.height());
-  std::vector<std::uint32_t> row(rows.width());
-  auto index = image.indices.begin();
-  for (int y = 0; y < rows.height(); ++y) {
-    rows.ReadRow(y, row.data());
-    for (const std::uint32_t pixel : row) {
-      const auto found = std::find(palette.begin(), palette.end(), pixel);
-      if (found == palette.end()) {
-        throw GifError("cannot encode the picture as GIF: a colour outside the drawing colours");
-      }
-      *index++ = static_cast<std::uint8_t>(found - palette.begin());
-    }
-  }
-  return CompressGifFrame(image);
+  // The raster is compressed as its bands are drawn, without a copy of the whole.
+  return CompressGifFrame(ViewRows(state.pile, state.random.clock(), *view), AnimationPalette());
 }
 
 AnimationFile::AnimationFile(const std::filesystem::path& path, int delay_ms, int width, int height)

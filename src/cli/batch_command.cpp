@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -85,7 +86,30 @@ class LineDrawer {
              const FileOptions& file_options)
       : format_(format), seed_(seed), view_(view), file_options_(file_options) {}
 
+  // A line's picture that does not fit in the memory left is reported as that line's failure,
+  // and the other lines are drawn.
   LineResult Draw(const BatchLine& batch_line) const {
+    try {
+      return DrawLine(batch_line);
+    } catch (const std::bad_alloc&) {
+      return Ended(LineResult::Kind::kRefused, "the picture is too large for the memory available");
+    }
+  }
+
+  // About the memory the line's picture takes until its file is written.
+  std::size_t PictureBytes(const BatchLine& batch_line) const {
+    if (batch_line.too_long || IsSkipped(batch_line.text)) return 0;
+    try {
+      const PictureSource source =
+          ReadPictureSource(batch_line.text, {SourcePolicy::Kind::kBatchLine});
+      return PendingFileBytes(ViewToDraw(view_, &source), format_);
+    } catch (const std::exception&) {
+      return 0;  // the drawing says what is wrong
+    }
+  }
+
+ private:
+  LineResult DrawLine(const BatchLine& batch_line) const {
     if (batch_line.too_long) {
       return Ended(LineResult::Kind::kNotPicture, "the line is longer than the longest record, " +
                                                       std::to_string(kMaxBatchLineLength) +
@@ -109,7 +133,6 @@ class LineDrawer {
     return result;
   }
 
- private:
   // Draws the steps one after another on a fresh program, up to the first that fails.
   LineResult DrawSteps(const std::vector<DrawStep>& steps, const PictureSource& source) const {
     const auto document =
@@ -251,6 +274,11 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
     }
     if (group.empty()) break;
     const int first = numbered + 1;
+    // Only as many pictures are under way as fit the memory of a few, however many workers.
+    std::vector<std::size_t> picture_bytes;
+    for (const BatchLine& line : group) picture_bytes.push_back(drawer.PictureBytes(line));
+    InFlight in_flight;
+    in_flight.item_bytes = [&](int i) { return picture_bytes[static_cast<std::size_t>(i)]; };
     RunInOrder<LineResult>(
         static_cast<int>(group.size()), workers,
         static_cast<int>(workers) * kPicturesAheadPerWorker,
@@ -258,7 +286,8 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
         [&](int i, LineResult& result) {
           consume(first + i, result);
           return true;
-        });
+        },
+        in_flight);
     numbered += static_cast<int>(group.size());
   }
   progress.Finish();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "document/picture_document.h"
 #include "files/picture_format.h"
+#include "params/view.h"
 
 namespace curvarium {
 
@@ -15,6 +17,11 @@ namespace curvarium {
 // order. A BMP, PNG or GIF is encoded by the worker and held as its bytes (a few hundred
 // kilobytes at most); an SVG keeps the picture it is drawn again from while it is written, as
 // its elements grow with the picture and are never held in memory.
+// About how much memory the file of a picture seen through `view` (nothing: the area) takes
+// while it is made and until it is written: the encoded bytes (three a pixel for a BMP, at
+// most about one for the compressed formats) and the band the view is drawn in.
+std::size_t PendingFileBytes(const std::optional<ViewTexts>& view, PictureFormat format);
+
 class PendingFile {
  public:
   PendingFile() = default;

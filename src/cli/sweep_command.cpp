@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "cli/animation.h"
 #include "cli/frame_names.h"
@@ -223,8 +224,17 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
     progress.Update(drawn);
     return true;
   };
+  // Only as many frames are under way as fit the memory of a few, however many workers.
+  std::vector<std::size_t> frame_bytes;
+  for (int frame = 0; frame < frames.count(); ++frame) {
+    frame_bytes.push_back(PendingFileBytes(
+        frames.View(frame), output == FrameOutput::kAnimation ? PictureFormat::kGif : format));
+  }
+  InFlight in_flight;
+  in_flight.item_bytes = [&](int frame) { return frame_bytes[static_cast<std::size_t>(frame)]; };
   RunInOrder<FrameResult>(frames.count(), workers,
-                          static_cast<int>(workers) * kFramesAheadPerWorker, produce, consume);
+                          static_cast<int>(workers) * kFramesAheadPerWorker, produce, consume,
+                          in_flight);
   progress.Finish();
 
   // The frames before an error are kept; an animation without a frame is no file.

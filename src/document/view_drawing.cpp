@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/view_drawing.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "document/pile_drawing.h"
@@ -35,10 +38,15 @@ ViewRows::ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& 
                                   static_cast<std::size_t>(view.height())))) {}
 
 void ViewRows::ReadRow(int y, std::uint32_t* row) const {
+  const auto width = static_cast<std::size_t>(view_.width());
   if (y < kept_rows_) {
-    const std::uint8_t* index = &kept_indices_[static_cast<std::size_t>(y) * view_.width()];
-    for (int x = 0; x < view_.width(); ++x) row[x] = kept_colours_[index[x]];
-    return;
+    const auto offset = static_cast<off_t>(static_cast<std::size_t>(y) * width);
+    if (::fseeko(kept_indices_.get(), offset, SEEK_SET) == 0 &&
+        std::fread(index_row_.data(), 1, width, kept_indices_.get()) == width) {
+      for (std::size_t x = 0; x < width; ++x) row[x] = kept_colours_[index_row_[x]];
+      return;
+    }
+    StopKeeping();  // the rows are drawn again instead
   }
   if (band_first_row_ < 0 || y < band_first_row_ || y >= band_first_row_ + band_.height) {
     band_first_row_ = y / band_rows_ * band_rows_;
@@ -49,32 +57,44 @@ void ViewRows::ReadRow(int y, std::uint32_t* row) const {
   }
   const std::uint32_t* from = &band_.pixels[band_.Index(0, y - band_first_row_)];
   std::copy(from, from + band_.width, row);
-  if (keeping_ && y == kept_rows_) Keep(y, row);
+  // One band is held as it is; only a raster of several is kept.
+  if (keeping_ && y == kept_rows_ && band_rows_ < view_.height()) Keep(y, row);
 }
 
 void ViewRows::Keep(int y, const std::uint32_t* row) const {
-  kept_indices_.resize(static_cast<std::size_t>(y + 1) * view_.width());
-  std::uint8_t* index = &kept_indices_[static_cast<std::size_t>(y) * view_.width()];
+  const auto width = static_cast<std::size_t>(view_.width());
+  if (!kept_indices_) {
+    kept_indices_.reset(std::tmpfile());
+    if (!kept_indices_) return StopKeeping();
+    index_row_.resize(width);
+  }
   std::size_t last = 0;
-  for (int x = 0; x < view_.width(); ++x) {
+  for (std::size_t x = 0; x < width; ++x) {
     // Pictures come in runs of one colour: the last one found is tried first.
     if (kept_colours_.empty() || kept_colours_[last] != row[x]) {
       last = static_cast<std::size_t>(
           std::find(kept_colours_.begin(), kept_colours_.end(), row[x]) - kept_colours_.begin());
       if (last == kept_colours_.size()) {
-        if (kept_colours_.size() == kMaxPaletteSize) {
-          keeping_ = false;
-          kept_rows_ = 0;
-          kept_indices_ = {};
-          kept_colours_ = {};
-          return;
-        }
+        if (kept_colours_.size() == kMaxPaletteSize) return StopKeeping();
         kept_colours_.push_back(row[x]);
       }
     }
-    index[x] = static_cast<std::uint8_t>(last);
+    index_row_[x] = static_cast<std::uint8_t>(last);
+  }
+  const auto offset = static_cast<off_t>(static_cast<std::size_t>(y) * width);
+  if (::fseeko(kept_indices_.get(), offset, SEEK_SET) != 0 ||
+      std::fwrite(index_row_.data(), 1, width, kept_indices_.get()) != width) {
+    return StopKeeping();
   }
   kept_rows_ = y + 1;
+}
+
+void ViewRows::StopKeeping() const {
+  keeping_ = false;
+  kept_rows_ = 0;
+  kept_indices_.reset();
+  index_row_ = {};
+  kept_colours_ = {};
 }
 
 }  // namespace curvarium

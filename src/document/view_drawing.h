@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,11 +24,12 @@ inline constexpr std::size_t kViewBandPixels = std::size_t{1} << 22;
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
                           const PlaneView& view, int first_row, int rows);
 
-// The raster of a view, drawn band by band as an encoder asks for its rows. The rows read so far
-// are kept as indices into their colours while there are at most 256 of them (a byte a pixel),
-// so an encoder that reads the rows twice, such as PNG's (its colour table first), draws each
-// band once; with more colours a band is drawn again when a row outside the one held is asked
-// for.
+// The raster of a view, drawn band by band as an encoder asks for its rows. A raster of more
+// than one band keeps the rows read so far as indices into their colours, a byte a pixel in a
+// temporary file, while there are at most 256 of them, so an encoder that reads the rows twice,
+// such as PNG's and GIF's (the colour table first), draws each band once and holds one band in
+// memory; with more colours, or no temporary file to be had, a band is drawn again when a row
+// outside the one held is asked for.
 class ViewRows : public ImageRows {
  public:
   ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
@@ -47,12 +50,17 @@ class ViewRows : public ImageRows {
   mutable int band_first_row_ = -1;
   mutable int bands_drawn_ = 0;
   // Rows 0 .. kept_rows_ - 1 as indices into kept_colours_, while keeping goes on.
-  mutable std::vector<std::uint8_t> kept_indices_;
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  mutable std::unique_ptr<std::FILE, CloseFile> kept_indices_;
+  mutable std::vector<std::uint8_t> index_row_;
   mutable std::vector<std::uint32_t> kept_colours_;
   mutable int kept_rows_ = 0;
   mutable bool keeping_ = true;
 
   void Keep(int y, const std::uint32_t* row) const;
+  void StopKeeping() const;
 };
 
 }  // namespace curvarium

@@ -28,7 +28,7 @@ struct GifWriterState {
   GifFileType* gif = nullptr;
   int width = 0;
   int height = 0;
-  std::size_t palette_size = 0;
+  std::vector<std::uint32_t> palette;
   std::vector<GifPixelType> row;
 };
 
@@ -70,7 +70,7 @@ GifWriter::GifWriter(ByteSink& sink, int width, int height,
   }
   state_->width = width;
   state_->height = height;
-  state_->palette_size = palette.size();
+  state_->palette = palette;
   state_->row.resize(static_cast<std::size_t>(width));
 
   int error_code = 0;
@@ -113,11 +113,42 @@ void GifWriter::AddFrame(const std::vector<std::uint8_t>& indices, int delay_cen
   }
 }
 
+void GifWriter::AddFrame(const ImageRows& rows, int delay_centiseconds) {
+  const int width = state_->width;
+  if (rows.width() != width || rows.height() != state_->height) {
+    throw GifError("cannot encode the picture as GIF: a frame must cover the screen");
+  }
+  AddDelay(delay_centiseconds);
+  Check(EGifPutImageDesc(Gif(), 0, 0, width, state_->height, false, nullptr));
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width));
+  const std::vector<std::uint32_t>& palette = state_->palette;
+  std::uint32_t last_colour = 0;
+  GifPixelType last_index = 0;
+  bool have_last = false;
+  for (int y = 0; y < state_->height; ++y) {
+    rows.ReadRow(y, pixels.data());
+    for (int x = 0; x < width; ++x) {
+      // Pictures come in runs of one colour: the last one found is tried first.
+      if (!have_last || pixels[x] != last_colour) {
+        const auto found = std::find(palette.begin(), palette.end(), pixels[x]);
+        if (found == palette.end()) {
+          throw GifError("cannot encode the picture as GIF: a colour outside its colour table");
+        }
+        last_colour = pixels[x];
+        last_index = static_cast<GifPixelType>(found - palette.begin());
+        have_last = true;
+      }
+      state_->row[static_cast<std::size_t>(x)] = last_index;
+    }
+    Check(EGifPutLine(state_->gif, state_->row.data(), width));
+  }
+}
+
 void GifWriter::AddFrame(const CompressedGifFrame& frame, int delay_centiseconds) {
   if (frame.width != state_->width || frame.height != state_->height) {
     throw GifError("cannot encode the picture as GIF: a frame must cover the screen");
   }
-  if (frame.palette_size != state_->palette_size || frame.blocks.empty()) {
+  if (frame.palette_size != state_->palette.size() || frame.blocks.empty()) {
     throw GifError("cannot encode the picture as GIF: a frame compressed for another palette");
   }
   AddDelay(delay_centiseconds);
@@ -189,6 +220,14 @@ void GifWriter::Check(int result) {
   ThrowGifError(state_->gif->Error);
 }
 
+namespace {
+
+// The compressed blocks of the one frame of `gif`, a file GifWriter made.
+CompressedGifFrame FrameOfGif(const std::string& gif_bytes, int width, int height,
+                              std::size_t palette_size);
+
+}  // namespace
+
 CompressedGifFrame CompressGifFrame(const IndexedImage& image) {
   // giflib compresses only on its way into a file: the frame goes into a GIF in memory, whose
   // compressed blocks giflib's reader then hands out as they are.
@@ -196,11 +235,26 @@ CompressedGifFrame CompressGifFrame(const IndexedImage& image) {
   GifWriter writer(sink, image.width, image.height, image.palette);
   writer.AddFrame(image.indices);
   writer.Finish();
+  return FrameOfGif(sink.bytes(), image.width, image.height, image.palette.size());
+}
 
+CompressedGifFrame CompressGifFrame(const ImageRows& rows,
+                                    const std::vector<std::uint32_t>& palette) {
+  StringSink sink;
+  GifWriter writer(sink, rows.width(), rows.height(), palette);
+  writer.AddFrame(rows);
+  writer.Finish();
+  return FrameOfGif(sink.bytes(), rows.width(), rows.height(), palette.size());
+}
+
+namespace {
+
+CompressedGifFrame FrameOfGif(const std::string& gif_bytes, int width, int height,
+                              std::size_t palette_size) {
   struct Input {
     std::string_view bytes;
     std::size_t position = 0;
-  } input{sink.bytes()};
+  } input{gif_bytes};
   const InputFunc read = [](GifFileType* gif, GifByteType* out, int length) {
     auto& in = *static_cast<Input*>(gif->UserData);
     const std::size_t count =
@@ -219,7 +273,7 @@ CompressedGifFrame CompressGifFrame(const IndexedImage& image) {
     ThrowGifError(reason);
   };
 
-  CompressedGifFrame frame{image.width, image.height, image.palette.size(), 0, {}};
+  CompressedGifFrame frame{width, height, palette_size, 0, {}};
   GifRecordType record = UNDEFINED_RECORD_TYPE;
   do {
     if (DGifGetRecordType(gif, &record) == GIF_ERROR) fail();
@@ -235,6 +289,16 @@ CompressedGifFrame CompressGifFrame(const IndexedImage& image) {
   }
   DGifCloseFile(gif, &error_code);
   return frame;
+}
+
+}  // namespace
+
+void WriteGif(const ImageRows& rows, const std::vector<std::uint32_t>& palette,
+              std::string_view comment, ByteSink& sink) {
+  GifWriter writer(sink, rows.width(), rows.height(), palette);
+  if (!comment.empty()) writer.AddComment(comment);
+  writer.AddFrame(rows);
+  writer.Finish();
 }
 
 std::string EncodeGif(const IndexedImage& image, std::string_view comment) {

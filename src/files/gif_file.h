@@ -36,6 +36,10 @@ struct CompressedGifFrame {
 
 // `image`'s pixels compressed as a GIF frame for a writer with the same palette size.
 CompressedGifFrame CompressGifFrame(const IndexedImage& image);
+// The same for rows read one at a time in the colours of `palette`, so that no copy of the
+// image is made; a colour outside the palette raises GifError.
+CompressedGifFrame CompressGifFrame(const ImageRows& rows,
+                                    const std::vector<std::uint32_t>& palette);
 
 // Writes a GIF file to `sink` as it is made: the header, the screen of width x height pixels
 // and its palette (at most 256 colours, shared by every frame) at construction, then frames
@@ -53,6 +57,10 @@ class GifWriter {
   // With a delay (in hundredths of a second, at most 65535) it is preceded by a graphics
   // control block holding it.
   void AddFrame(const std::vector<std::uint8_t>& indices, int delay_centiseconds = 0);
+
+  // The same with rows read one at a time, each colour that of its palette entry (a colour
+  // outside the palette raises GifError); the bytes are those of the indices of the colours.
+  void AddFrame(const ImageRows& rows, int delay_centiseconds = 0);
 
   // The same with pixels compressed by CompressGifFrame for a palette of this writer's size;
   // the bytes are those AddFrame writes for the same indices.
@@ -78,5 +86,8 @@ class GifWriter {
 // `image` as a GIF file of one frame, after a comment block holding `comment` unless it is
 // empty.
 std::string EncodeGif(const IndexedImage& image, std::string_view comment = {});
+// The same for rows read once, in the colours of `palette`, written to `sink` as they come.
+void WriteGif(const ImageRows& rows, const std::vector<std::uint32_t>& palette,
+              std::string_view comment, ByteSink& sink);
 
 }  // namespace curvarium

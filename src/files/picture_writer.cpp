@@ -12,16 +12,6 @@
 
 namespace curvarium {
 
-namespace {
-
-RgbImage RowsImage(const ImageRows& rows) {
-  RgbImage image(rows.width(), rows.height());
-  for (int y = 0; y < image.height; ++y) rows.ReadRow(y, &image.pixels[image.Index(0, y)]);
-  return image;
-}
-
-}  // namespace
-
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
                    ByteSink& sink, std::optional<int> dots_per_inch) {
   // The line "Save" would append to the examples log, and the exact record of the pile, so the
@@ -34,16 +24,16 @@ void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramSta
       break;
     case PictureFormat::kPng:
       if (record.empty()) {
-        sink.Write(EncodePng(rows, {{kPngTextKey, log_line}}, dots_per_inch));
+        WritePng(rows, {{kPngTextKey, log_line}}, dots_per_inch, sink);
       } else {
-        sink.Write(
-            EncodePng(rows, {{kPngTextKey, log_line}, {kPngRecordKey, record}}, dots_per_inch));
+        WritePng(rows, {{kPngTextKey, log_line}, {kPngRecordKey, record}}, dots_per_inch, sink);
       }
       break;
     case PictureFormat::kGif: {
-      const std::optional<IndexedImage> indexed = ToIndexed(RowsImage(rows));
-      if (!indexed) throw GifError("cannot encode the picture as GIF: more than 256 colours");
-      sink.Write(EncodeGif(*indexed, log_line));
+      // The colour table comes first: the rows are read once for it and again for the pixels.
+      const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);
+      if (!palette) throw GifError("cannot encode the picture as GIF: more than 256 colours");
+      WriteGif(rows, *palette, log_line, sink);
       break;
     }
     case PictureFormat::kSvg:

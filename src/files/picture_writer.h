@@ -21,7 +21,7 @@ void WritePictureFile(PictureFormat format, const ProgramState& state, const Svg
                       ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);
 
 // The same for a raster other than the area, such as a view's (BMP, PNG or GIF only): the
-// rows are read in order, once for BMP and GIF and twice for PNG (its colour table first). A
+// rows are read in order, once for BMP and twice for PNG and GIF (the colour table first). A
 // PNG or BMP records `dots_per_inch` as its print resolution when given; a GIF has none.
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
                    ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 
 #include "params/input_limits.h"
@@ -35,8 +36,10 @@ constexpr png_alloc_size_t kLargestReadAllocation = 64u << 20;
 // data of its own; anything with a destructor belongs to its caller.
 struct PngSession {
   char error[256] = "";
-  // Writing: the file made so far.
-  std::string* out = nullptr;
+  // Writing: where the file goes, and what the sink or the rows raised (libpng only learns
+  // that writing failed).
+  ByteSink* out = nullptr;
+  std::exception_ptr failure;
   // Reading: the file's bytes and how many of them libpng has taken.
   const char* in = nullptr;
   std::size_t in_size = 0;
@@ -56,14 +59,16 @@ PngSession& SessionOf(png_structp png) {
 void OnWarning(png_structp, png_const_charp) {}
 
 void WriteToSession(png_structp png, png_bytep data, size_t length) {
+  PngSession& session = SessionOf(png);
   bool stored = true;
   try {
-    SessionOf(png).out->append(reinterpret_cast<const char*>(data), length);
+    session.out->Write({reinterpret_cast<const char*>(data), length});
   } catch (...) {
+    session.failure = std::current_exception();
     stored = false;
   }
   // Only once the exception is finished with may libpng jump away.
-  if (!stored) png_error(png, kOutOfMemoryText);
+  if (!stored) png_error(png, "the file could not be written");
 }
 
 void FlushNothing(png_structp) {}
@@ -83,19 +88,20 @@ void ReadFromSession(png_structp png, png_bytep data, size_t length) {
   session.in_position += length;
 }
 
-// Makes the bytes of each row as libpng takes them. It is called between libpng's calls and
-// must not throw: its buffers are set aside before writing starts.
+// Makes the bytes of each row as libpng takes them, its buffers set aside before writing starts.
+// Reading a row may raise (the rows of a view are drawn as they are asked for); WritePng keeps
+// the exception and stops libpng before it is raised again.
 class PngRowMaker {
  public:
   virtual ~PngRowMaker() = default;
-  virtual png_const_bytep MakeRow(int y) noexcept = 0;
+  virtual png_const_bytep MakeRow(int y) = 0;
 };
 
 // The rows of an image that has its palette indices already.
 class IndexRowMaker : public PngRowMaker {
  public:
   explicit IndexRowMaker(const IndexedImage& image) : image_(image) {}
-  png_const_bytep MakeRow(int y) noexcept override {
+  png_const_bytep MakeRow(int y) override {
     return image_.indices.data() + static_cast<std::size_t>(y) * image_.width;
   }
 
@@ -108,7 +114,7 @@ class PaletteRowMaker : public PngRowMaker {
  public:
   PaletteRowMaker(const ImageRows& rows, const std::vector<std::uint32_t>& palette)
       : rows_(rows), index_(palette), pixels_(Width(rows)), bytes_(Width(rows)) {}
-  png_const_bytep MakeRow(int y) noexcept override {
+  png_const_bytep MakeRow(int y) override {
     rows_.ReadRow(y, pixels_.data());
     for (std::size_t x = 0; x < pixels_.size(); ++x) bytes_[x] = index_(pixels_[x]);
     return bytes_.data();
@@ -130,7 +136,7 @@ class ColourRowMaker : public PngRowMaker {
       : rows_(rows),
         pixels_(static_cast<std::size_t>(rows.width())),
         bytes_(3 * static_cast<std::size_t>(rows.width())) {}
-  png_const_bytep MakeRow(int y) noexcept override {
+  png_const_bytep MakeRow(int y) override {
     rows_.ReadRow(y, pixels_.data());
     for (std::size_t x = 0; x < pixels_.size(); ++x) {
       bytes_[3 * x] = static_cast<png_byte>(pixels_[x] >> 16);
@@ -197,14 +203,22 @@ bool WritePng(const PngLayout& layout, PngSession& session) {
                  layout.colour_type == PNG_COLOR_TYPE_PALETTE ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
   png_write_info(png, info);
   for (png_uint_32 y = 0; y < layout.height; ++y) {
-    png_write_row(png, layout.rows->MakeRow(static_cast<int>(y)));
+    png_const_bytep row = nullptr;
+    try {
+      row = layout.rows->MakeRow(static_cast<int>(y));
+    } catch (...) {
+      session.failure = std::current_exception();
+    }
+    // Only once the exception is finished with may libpng jump away.
+    if (row == nullptr) png_error(png, "the rows could not be made");
+    png_write_row(png, row);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-std::string Encode(PngLayout& layout, const std::vector<PngText>& texts) {
+void Encode(PngLayout& layout, const std::vector<PngText>& texts, ByteSink& sink) {
   for (const PngText& text : texts) {
     // libpng would shorten a long key and end a text at a NUL byte without a word.
     if (text.key.empty() || text.key.size() > kLongestTextKey) {
@@ -220,14 +234,13 @@ std::string Encode(PngLayout& layout, const std::vector<PngText>& texts) {
     chunk.text_length = text.text.size();
     layout.texts.push_back(chunk);
   }
-  std::string out;
   PngSession session;
-  session.out = &out;
+  session.out = &sink;
   if (!WritePng(layout, session)) {
+    if (session.failure) std::rethrow_exception(session.failure);
     throw PngError(std::string("cannot encode the picture as PNG: ") +
                    (session.error[0] != '\0' ? session.error : kOutOfMemoryText));
   }
-  return out;
 }
 
 // libpng's read structures, released however reading ends.
@@ -339,11 +352,13 @@ std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& tex
   layout.colour_type = PNG_COLOR_TYPE_PALETTE;
   layout.palette = PngPalette(image.palette);
   layout.rows = &rows;
-  return Encode(layout, texts);
+  StringSink sink;
+  Encode(layout, texts, sink);
+  return sink.TakeBytes();
 }
 
-std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
-                      std::optional<int> dots_per_inch) {
+void WritePng(const ImageRows& rows, const std::vector<PngText>& texts,
+              std::optional<int> dots_per_inch, ByteSink& sink) {
   PngLayout layout;
   // An inch is 0.0254 metres exactly.
   if (dots_per_inch) {
@@ -357,12 +372,20 @@ std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
     layout.colour_type = PNG_COLOR_TYPE_PALETTE;
     layout.palette = PngPalette(*palette);
     layout.rows = &indices;
-    return Encode(layout, texts);
+    Encode(layout, texts, sink);
+    return;
   }
   ColourRowMaker colours(rows);
   layout.colour_type = PNG_COLOR_TYPE_RGB;
   layout.rows = &colours;
-  return Encode(layout, texts);
+  Encode(layout, texts, sink);
+}
+
+std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
+                      std::optional<int> dots_per_inch) {
+  StringSink sink;
+  WritePng(rows, texts, dots_per_inch, sink);
+  return sink.TakeBytes();
 }
 
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts) {

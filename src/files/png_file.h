@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/image.h"
+#include "files/output_file.h"
 
 namespace curvarium {
 
@@ -39,6 +40,10 @@ std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& tex
 // With `dots_per_inch`, the print resolution goes into a pHYs chunk (in pixels per metre).
 std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
                       std::optional<int> dots_per_inch = std::nullopt);
+// The same written to `sink` as it is made, reading the rows twice (the colour table first).
+// A failure of the sink raises the sink's own error.
+void WritePng(const ImageRows& rows, const std::vector<PngText>& texts,
+              std::optional<int> dots_per_inch, ByteSink& sink);
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts);
 
 struct DecodedPng {

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <functional>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -85,6 +90,74 @@ TEST(RunInOrderTest, StoppingStartsNothingMoreAndErrorsArriveInTheirTurn) {
                      }),
                  std::runtime_error);
     EXPECT_EQ(consumed, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  }
+}
+
+// Threads that cannot be started (no memory for one, or the system refuses it) leave the work
+// to the ones that could be, or to the calling thread.
+TEST(RunInOrderTest, DrawsWithTheThreadsThatCouldBeStarted) {
+  struct Case {
+    int threads_to_be_had;
+    bool refused_by_system;
+  };
+  for (const Case c : {Case{2, false}, Case{0, false}, Case{1, true}, Case{0, true}}) {
+    std::atomic<int> asked{0};
+    InFlight in_flight;
+    in_flight.start_thread = [&](std::function<void()> work) {
+      if (asked++ >= c.threads_to_be_had) {
+        if (c.refused_by_system) throw std::system_error(EAGAIN, std::generic_category());
+        throw std::bad_alloc();
+      }
+      return std::thread(std::move(work));
+    };
+    std::vector<int> consumed;
+    RunInOrder<int>(
+        30, 8, 16, SlowForEarlyItems,
+        [&](int i, int& result) {
+          EXPECT_EQ(result, i * i);
+          consumed.push_back(i);
+          return true;
+        },
+        in_flight);
+    EXPECT_EQ(consumed.size(), 30u) << c.threads_to_be_had;
+    EXPECT_TRUE(std::is_sorted(consumed.begin(), consumed.end()));
+    EXPECT_EQ(asked.load(), c.threads_to_be_had + 1);
+  }
+}
+
+// No more threads than items can be under way, and no more items under way than their
+// memory allows, whatever the workers asked for.
+TEST(RunInOrderTest, ItemsUnderWayStayWithinTheirMemory) {
+  struct Case {
+    std::size_t item_bytes;
+    int most_at_once;
+  };
+  // Light items: the window's six ahead of the one being consumed.
+  for (const Case c : {Case{100, 2}, Case{300, 1}, Case{1, 7}}) {
+    std::atomic<int> under_way{0};
+    std::atomic<int> most_under_way{0};
+    std::atomic<int> threads{0};
+    InFlight in_flight;
+    in_flight.item_bytes = [&](int) { return c.item_bytes; };
+    in_flight.most_bytes = 250;
+    in_flight.start_thread = [&](std::function<void()> work) {
+      ++threads;
+      return std::thread(std::move(work));
+    };
+    RunInOrder<int>(
+        40, 64, 6,
+        [&](int i) {
+          most_under_way = std::max(most_under_way.load(), ++under_way);
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+          return i;
+        },
+        [&](int, int&) {
+          --under_way;
+          return true;
+        },
+        in_flight);
+    EXPECT_LE(most_under_way.load(), c.most_at_once) << c.item_bytes;
+    EXPECT_LE(threads.load(), 6) << c.item_bytes;
   }
 }
 

@@ -113,6 +113,15 @@ TEST(GifFileTest, FramesCompressedAheadGiveTheSameBytes) {
     ahead.AddFrame(CompressGifFrame(second));
     ahead.Finish();
     EXPECT_EQ(ahead_sink.bytes(), direct_sink.bytes());
+
+    // Rows read one at a time in the palette's colours give the same bytes as their indices.
+    const RgbImage second_colours = ToRgbImage(second);
+    StringSink rows_sink;
+    GifWriter from_rows(rows_sink, width, height, first.palette);
+    from_rows.AddFrame(RgbImageRows(ToRgbImage(first)), 8);
+    from_rows.AddFrame(CompressGifFrame(RgbImageRows(second_colours), first.palette));
+    from_rows.Finish();
+    EXPECT_EQ(rows_sink.bytes(), direct_sink.bytes());
     const std::optional<DecodedGif> gif = DecodeGif(ahead_sink.bytes());
     ASSERT_TRUE(gif);
     ASSERT_EQ(gif->frames.size(), 2u);
@@ -124,6 +133,10 @@ TEST(GifFileTest, FramesCompressedAheadGiveTheSameBytes) {
   GifWriter writer(sink, 10, 6, Stripes(10, 6, 5).palette);
   EXPECT_THROW(writer.AddFrame(CompressGifFrame(Stripes(10, 6, 3))), GifError);
   EXPECT_THROW(writer.AddFrame(CompressGifFrame(Stripes(10, 5, 5))), GifError);
+  // A colour outside the palette has no index.
+  RgbImage stranger = ToRgbImage(Stripes(10, 6, 5));
+  stranger.set(9, 5, 0xABCDEF);
+  EXPECT_THROW(writer.AddFrame(RgbImageRows(stranger)), GifError);
 }
 
 // Takes `room` bytes, then fails like a full disk.
