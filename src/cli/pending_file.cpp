@@ -18,6 +18,7 @@ std::size_t PendingFileBytes(const std::optional<ViewTexts>& view, PictureFormat
     case PictureFormat::kBmp:
       return band + 3 * pixels;
     case PictureFormat::kSvg:
+    case PictureFormat::kPlotterSvg:
       return band;
     case PictureFormat::kPng:
     case PictureFormat::kGif:
