@@ -249,29 +249,26 @@ void ReadQuiet(Reading& reading, const std::string&) {
 }
 
 // A whole number of pixels or times, bounded so that no product of them overflows.
-int CountOf(const std::string& value, const std::string& what, int most) {
-  const std::optional<int> count = ParseDecimal<int>(value);
-  if (!count || *count < 1 || *count > most) {
-    Refuse("bad " + what + " '" + value + "': give 1 to " + std::to_string(most));
-  }
+int CountOf(const std::string& value, std::string_view what, int most) {
+  std::string error;
+  const std::optional<int> count = ReadCountOption(value, what, most, &error);
+  if (!count) Refuse(error);
   return *count;
 }
 
 void ReadView(Reading& reading, const std::string& value) {
-  ViewTexts rectangle;
-  if (!SplitRectangle(value, rectangle)) {
-    Refuse("bad view '" + value + "': give X0:Y0:X1:Y1 in area units (the default 0:0:401:401)");
-  }
+  std::string error;
+  const std::optional<ViewTexts> rectangle = ReadRectangleOption(value, &error);
+  if (!rectangle) Refuse(error);
   reading.command.view.rectangle = rectangle;
   reading.command.view.zoom.reset();
 }
 
 void ReadZoom(Reading& reading, const std::string& value) {
-  ViewTexts parts;
-  if (!SplitRectangle(value + ":", parts) || !parts.y1.empty()) {
-    Refuse("bad zoom '" + value + "': give CX:CY:F, a centre in area units and a factor");
-  }
-  reading.command.view.zoom = ZoomTexts{parts.x0, parts.y0, parts.x1};
+  std::string error;
+  const std::optional<ZoomTexts> zoom = ReadZoomOption(value, &error);
+  if (!zoom) Refuse(error);
+  reading.command.view.zoom = zoom;
   reading.command.view.rectangle.reset();
 }
 
@@ -293,7 +290,7 @@ void ReadScale(Reading& reading, const std::string& value) {
 }
 
 void ReadDpi(Reading& reading, const std::string& value) {
-  reading.command.view.dpi = CountOf(value, "resolution", 100000);
+  reading.command.view.dpi = CountOf(value, "resolution", kMostDotsPerInch);
 }
 
 void ReadPaper(Reading& reading, const std::string& value) {

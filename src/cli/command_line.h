@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/view_options.h"
 #include "document/picture_overrides.h"
 #include "drawing/colour_schemes.h"
 #include "files/file_options.h"
 #include "files/picture_format.h"
 #include "params/parameter_sweep.h"
 #include "params/read_parameters.h"
+#include "params/view_options.h"
 
 namespace curvarium {
 

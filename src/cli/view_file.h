@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "cli/view_options.h"
 #include "document/picture_document.h"
 #include "files/picture_source.h"
+#include "params/view_options.h"
 
 namespace curvarium {
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "params/input_limits.h"
 #include "params/picture_names.h"
 
 namespace py = pybind11;
@@ -34,7 +35,7 @@ std::int32_t ListItem(py::handle value, const char* what,
                       std::optional<std::int32_t> (*find)(std::string_view)) {
   std::optional<std::int32_t> item;
   if (py::isinstance<py::str>(value)) {
-    item = find(value.cast<std::string>());
+    item = find(Utf8Of(value, what));
   } else if (!PyBool_Check(value.ptr()) && PyIndex_Check(value.ptr())) {
     const py::object whole = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
     if (!whole) throw py::error_already_set();
@@ -50,15 +51,35 @@ std::int32_t ListItem(py::handle value, const char* what,
   std::string known;
   for (const std::string_view name : names)
     known += (known.empty() ? "" : ", ") + CommandName(name);
-  throw py::value_error("unknown " + std::string(what) + " " + py::repr(value).cast<std::string>() +
-                        ": 0 to " + std::to_string(Count - 1) + " or " + known);
+  throw py::value_error("unknown " + std::string(what) + " " + ShortRepr(value) + ": 0 to " +
+                        std::to_string(Count - 1) + " or " + known);
 }
 
 }  // namespace
 
+std::string ShortRepr(py::handle value) {
+  const std::string text = Utf8Of(py::repr(value), "repr()");
+  if (text.size() <= kMaxQuotedInput) return text;
+  std::size_t shown = kMaxQuotedInput;
+  while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
+  return text.substr(0, shown) + "...";
+}
+
+std::string Utf8Of(py::handle text, std::string_view argument) {
+  Py_ssize_t size = 0;
+  const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+  if (bytes == nullptr) {
+    PyErr_Clear();
+    throw py::value_error(std::string(argument) +
+                          " holds a lone surrogate, which is no character and has no UTF-8 "
+                          "form");
+  }
+  return std::string(bytes, static_cast<std::size_t>(size));
+}
+
 std::string TextOf(py::handle value, std::string_view argument) {
   PyObject* object = value.ptr();
-  if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+  if (py::isinstance<py::str>(value)) return Utf8Of(value, argument);
   if (PyBool_Check(object)) RaiseTypeError(argument, value, "a str, an int or a float");
   if (PyFloat_Check(object)) return FloatText(PyFloat_AsDouble(object));
   if (PyIndex_Check(object)) {
@@ -97,7 +118,7 @@ std::optional<std::uint32_t> SeedOf(py::handle value, std::string_view argument)
   if (PyErr_Occurred() != nullptr || seed > 0xFFFFFFFFull) {
     PyErr_Clear();
     throw py::value_error(std::string(argument) + " must be 0 to 4294967295, not " +
-                          py::repr(value).cast<std::string>());
+                          ShortRepr(value));
   }
   return static_cast<std::uint32_t>(seed);
 }

@@ -13,6 +13,14 @@
 
 namespace curvarium::python {
 
+// The UTF-8 bytes of the str `text`; ValueError naming `argument` when it holds a lone
+// surrogate, which UTF-8 cannot carry.
+std::string Utf8Of(pybind11::handle text, std::string_view argument);
+
+// repr(value) for a message, cut after kMaxQuotedInput characters with "..." as the program
+// quotes a bad input.
+std::string ShortRepr(pybind11::handle value);
+
 // The text a box gets from a Python value: a str exactly as typed; an int (or anything with
 // __index__, such as a NumPy integer) in decimal; a float (a NumPy float64 too) as repr()
 // writes it, the shortest decimal that reads back as the same float ("0.1", "1e-07",

@@ -15,6 +15,12 @@ __version__: str
 # initial text ("1.0", and "2000" for N).
 Box = Union[str, int, float, None]
 PictureType = Union[str, int]
+Number = Union[str, int, float]
+# A rectangle (x0, y0, x1, y1) in area units or its text "X0:Y0:X1:Y1"; a zoom (cx, cy, factor)
+# or "CX:CY:F"; a size in pixels, the width or (width, height).
+View = Union[tuple[Number, Number, Number, Number], str, None]
+Zoom = Union[tuple[Number, Number, Number], str, None]
+Size = Union[int, tuple[int, int], None]
 ColourScheme = Union[str, int]
 
 class CurvariumError(Exception):
@@ -33,15 +39,36 @@ class RecordError(CurvariumError, ValueError):
     """A record or picture file that cannot be read or drawn again as recorded."""
 
 class Picture:
-    """A 401 x 401 Curvarium picture with the record of the generations that drew it."""
+    """A Curvarium picture with the record of the generations that drew it, seen through a
+    view (the 401 x 401 area by default)."""
 
     @property
     def pixels(self) -> npt.NDArray[np.uint8]:
-        """The area as a read-only (401, 401, 3) RGB array, rows from the top, no copy."""
+        """The picture as a read-only (height, width, 3) RGB array, rows from the top, no
+        copy."""
     @property
     def record(self) -> str:
-        """The exact record of the generations, one line that redraw() and
+        """The exact record of the generations and the view, one line that redraw() and
         curvarium-render --from read."""
+    @property
+    def view(self) -> tuple[str, str, str, str]:
+        """The rectangle shown, (x0, y0, x1, y1) in area units as exact texts."""
+    @property
+    def size(self) -> tuple[int, int]:
+        """(width, height) in pixels."""
+    @property
+    def dpi(self) -> int | None:
+        """The print resolution the PNG records."""
+    def zoomed(self, x: int, y: int, factor: Number = 2) -> Picture:
+        """Magnified factor times about pixel (x, y), which keeps its place."""
+    def zoomed_to(self, x0: int, y0: int, x1: int, y1: int) -> Picture:
+        """Zoomed to the frame dragged from pixel (x0, y0) to (x1, y1)."""
+    def zoomed_by_wheel(self, x: int, y: int, notches: int) -> Picture:
+        """A mouse wheel turned about pixel (x, y): 5/4 a notch forward, 4/5 back."""
+    def zoomed_out(self) -> Picture:
+        """Reduced by half about the middle pixel."""
+    def panned(self, dx: int, dy: int) -> Picture:
+        """Moved by (dx, dy) pixels."""
     def png(self) -> bytes:
         """The PNG file curvarium-render writes for this picture, with its record."""
     def svg(self) -> bytes:
@@ -85,12 +112,26 @@ def draw(
     N: Box = None,
     seed: int | None = None,
     start_seed: int = 0,
+    view: View = None,
+    zoom: Zoom = None,
+    size: Size = None,
+    scale: int | None = None,
+    dpi: int | None = None,
 ) -> Picture:
-    """Draws one picture on a fresh area, as curvarium-render does with the same options."""
+    """Draws one picture on a fresh area, as curvarium-render does with the same options,
+    through a view when one is given."""
 
-def redraw(record_or_path: Union[str, os.PathLike[str]]) -> Picture:
+def redraw(
+    record_or_path: Union[str, bytes, os.PathLike[str]],
+    *,
+    view: View = None,
+    zoom: Zoom = None,
+    size: Size = None,
+    scale: int | None = None,
+    dpi: int | None = None,
+) -> Picture:
     """Draws again what a record line, or a file (PNG, SVG, record or examples-log line),
-    records."""
+    records, through its view or the one the view arguments make of it."""
 
 def sweep(
     name: Literal["a", "b", "c", "d", "M", "N"],

@@ -11,6 +11,8 @@
 #include "params/quoted_input.h"
 #include "python/box_text.h"
 #include "python/errors.h"
+#include "python/source_file.h"
+#include "python/view_arguments.h"
 
 namespace py = pybind11;
 
@@ -35,26 +37,15 @@ std::optional<std::size_t> FailureOf(const PileOutcome& pile) {
   return std::nullopt;
 }
 
-// Draws `steps` on a fresh area as the renderer draws a picture: a generator's arithmetic error
-// keeps its pixels and the next generation is drawn over them; a refused, unreadable or
-// mismatched generation ends the pile. Returns the picture or raises what its failure calls
-// for. The interpreter's lock is released while drawing.
-py::object DrawSteps(std::optional<std::uint32_t> seed, const std::vector<DrawStep>& steps) {
-  std::optional<Picture> drawn;
-  PileOutcome pile;
-  {
-    py::gil_scoped_release unlocked;
-    PictureDocument document({ClockOf(seed), false});
-    pile = document.Draw(steps, PileStop::kAtRefusal);
-    drawn.emplace(std::move(document));
-  }
-  py::object picture = py::cast(std::move(*drawn));
+// The pile's outcome reported as `failures` says, for `picture` drawn by `steps`.
+py::object Reported(py::object picture, const PileOutcome& pile, std::size_t steps,
+                    Failures failures) {
   const std::optional<std::size_t> failed = FailureOf(pile);
   if (!failed) return picture;
   // In a pile, messages say which generation they are about.
-  const std::string which = steps.size() == 1 ? ""
-                                              : "generation " + std::to_string(*failed + 1) +
-                                                    " of " + std::to_string(steps.size()) + ": ";
+  const std::string which = steps == 1 ? ""
+                                       : "generation " + std::to_string(*failed + 1) + " of " +
+                                             std::to_string(steps) + ": ";
   const GenerateOutcome& outcome = pile.outcomes[*failed];
   const std::string text = which + OutcomeText(outcome);
   switch (outcome.result) {
@@ -64,31 +55,12 @@ py::object DrawSteps(std::optional<std::uint32_t> seed, const std::vector<DrawSt
       RaiseParameterRefused(text);
     case GenerateOutcome::Result::kReadError:
     case GenerateOutcome::Result::kGeneratorError:
+      if (failures == Failures::kKeepPartial) return picture;
       RaiseArithmeticFault(text, std::move(picture));
     case GenerateOutcome::Result::kDrawn:
       break;
   }
   return picture;
-}
-
-// The bytes of a record line given as text, or of the file at a path: all of them, or one byte
-// more than a source may hold, which the reader then refuses.
-std::string SourceBytes(py::handle record_or_path) {
-  if (py::isinstance<py::str>(record_or_path)) {
-    std::string text = record_or_path.cast<std::string>();
-    if (text.starts_with(kRecordTag)) return text;
-  }
-  const py::object path = py::module_::import("os").attr("fspath")(record_or_path);
-  const py::object file = py::module_::import("io").attr("open")(path, "rb");
-  py::bytes bytes;
-  try {
-    bytes = file.attr("read")(kMaxSourceSize + 1);
-  } catch (...) {
-    file.attr("close")();
-    throw;
-  }
-  file.attr("close")();
-  return bytes;
 }
 
 }  // namespace
@@ -106,28 +78,52 @@ Request RequestOf(py::handle type, py::handle scheme, py::handle a, py::handle b
   return request;
 }
 
-py::object DrawRequest(const Request& request, const Picture* base) {
-  std::vector<DrawStep> steps;
-  if (base) steps = ReplaySteps(base->document().Record());
-  DrawStep& step = steps.emplace_back(GenerateStep(request.choice));
-  step.start_seed = request.start_seed;
-  return DrawSteps(request.seed, steps);
-}
-
-py::object Redraw(py::handle record_or_path) {
-  const std::string bytes = SourceBytes(record_or_path);
-  std::vector<DrawStep> steps;
+py::object DrawPicture(const Drawing& drawing, Failures failures) {
+  std::optional<Picture> drawn;
+  PileOutcome pile;
   {
     py::gil_scoped_release unlocked;
-    const PictureSource source = ReadPictureSource(bytes);
-    if (const auto* record = std::get_if<PictureRecord>(&source)) {
-      steps = ReplaySteps(*record);
-    } else {
-      const LoggedExample& example = std::get<LoggedExample>(source);
-      steps.push_back(GenerateStep({example.picture_type, example.color_scheme, example.texts}));
-    }
+    PictureDocument document({ClockOf(drawing.seed), false});
+    document.SetView(drawing.view);
+    pile = document.Draw(drawing.steps, PileStop::kAtRefusal);
+    drawn.emplace(std::move(document), drawing.dots_per_inch);
   }
-  return DrawSteps(std::nullopt, steps);
+  return Reported(py::cast(std::move(*drawn)), pile, drawing.steps.size(), failures);
+}
+
+py::object DrawRequest(const Request& request, const Picture* base) {
+  Drawing drawing{request.seed, {}, std::nullopt, request.view.dpi};
+  std::optional<ViewTexts> recorded;
+  if (base) {
+    drawing.steps = ReplaySteps(base->document().Record());
+    recorded = base->document().Record().view;
+    if (!request.view.dpi) drawing.dots_per_inch = base->dots_per_inch();
+  }
+  drawing.view = ResolvedViewOf(request.view, recorded);
+  DrawStep& step = drawing.steps.emplace_back(GenerateStep(request.choice));
+  step.start_seed = request.start_seed;
+  return DrawPicture(drawing);
+}
+
+py::object Redraw(py::handle record_or_path, const ViewOptions& options) {
+  const PictureSource source = ReadSource(record_or_path);
+  Drawing drawing{std::nullopt, {}, std::nullopt, options.dpi};
+  if (const auto* record = std::get_if<PictureRecord>(&source)) {
+    drawing.steps = ReplaySteps(*record);
+    drawing.view = ResolvedViewOf(options, record->view);
+  } else {
+    const LoggedExample& example = std::get<LoggedExample>(source);
+    drawing.steps.push_back(
+        GenerateStep({example.picture_type, example.color_scheme, example.texts}));
+    drawing.view = ResolvedViewOf(options, std::nullopt);
+  }
+  return DrawPicture(drawing);
+}
+
+py::object RedrawRecord(const PictureRecord& record, const std::optional<ViewTexts>& view,
+                        std::optional<int> dots_per_inch, Failures failures) {
+  Drawing drawing{std::nullopt, ReplaySteps(record), view ? view : record.view, dots_per_inch};
+  return DrawPicture(drawing, failures);
 }
 
 py::object SweepFrames::Next() {
@@ -139,8 +135,14 @@ py::object SweepFrames::Next() {
   return DrawRequest(request);
 }
 
-SweepFrames SweepOf(const std::string& name, py::handle start, py::handle stop, int frames,
+SweepFrames SweepOf(py::handle name_value, py::handle start, py::handle stop, int frames,
                     Request request) {
+  if (!py::isinstance<py::str>(name_value)) {
+    throw py::type_error(
+        "name must be a str, not " +
+        py::str(py::type::handle_of(name_value).attr("__name__")).cast<std::string>());
+  }
+  const std::string name = Utf8Of(name_value, "name");
   if (!FindBoxField(name)) {
     throw py::value_error("the swept box must be a, b, c, d, M or N, not " + QuotedInput(name));
   }

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "document/pile_drawing.h"
 #include "generators/recorded_generation.h"
 #include "params/parameter_sweep.h"
+#include "params/view_options.h"
 #include "python/picture.h"
 
 namespace curvarium::python {
@@ -17,6 +20,7 @@ struct Request {
   GenerationChoice choice;
   std::optional<std::uint32_t> seed;        // every reseed's value; the time of day without
   std::optional<std::uint32_t> start_seed;  // the random seed set first; kept without
+  ViewOptions view;                         // the view options given, none for the default
 };
 
 // The request of draw()'s arguments, raising TypeError or ValueError for arguments of the wrong
@@ -25,13 +29,36 @@ Request RequestOf(pybind11::handle type, pybind11::handle scheme, pybind11::hand
                   pybind11::handle b, pybind11::handle c, pybind11::handle d, pybind11::handle m,
                   pybind11::handle n, pybind11::handle seed, pybind11::handle start_seed);
 
-// The picture of `request` drawn on a fresh area, after `base`'s pile drawn again when given.
-// Raises ParameterRefused or ArithmeticFault; the interpreter's lock is released while
-// drawing.
+// What a picture is drawn from: steps on a fresh area seen through a view.
+struct Drawing {
+  std::optional<std::uint32_t> seed;  // every reseed's value; the time of day without
+  std::vector<DrawStep> steps;
+  std::optional<ViewTexts> view;
+  std::optional<int> dots_per_inch;
+};
+
+// How a drawing that did not end as drawn is reported.
+enum class Failures {
+  kRaise,  // ParameterRefused, ArithmeticFault (with the picture) or RecordError
+  // Only RecordError; a picture cut short by an arithmetic error is returned as it stands, as
+  // when a picture that raised ArithmeticFault is drawn again from its record.
+  kKeepPartial,
+};
+
+// The picture of `drawing`. The interpreter's lock is released while drawing.
+pybind11::object DrawPicture(const Drawing& drawing, Failures failures = Failures::kRaise);
+
+// The picture of `request` drawn on a fresh area, after `base`'s pile drawn again when given
+// (whose view it keeps unless the request gives one).
 pybind11::object DrawRequest(const Request& request, const Picture* base = nullptr);
 
-// What a record line or a picture file records, drawn again.
-pybind11::object Redraw(pybind11::handle record_or_path);
+// What a record line or a picture file records, drawn again through its view, or through the
+// view `options` make of it as the renderer's view options do with --from.
+pybind11::object Redraw(pybind11::handle record_or_path, const ViewOptions& options);
+
+// The picture of `record` drawn again through `view` (the record's own when nothing).
+pybind11::object RedrawRecord(const PictureRecord& record, const std::optional<ViewTexts>& view,
+                              std::optional<int> dots_per_inch, Failures failures);
 
 // The frames of a sweep, each drawn when it is asked for.
 class SweepFrames {
@@ -50,7 +77,7 @@ class SweepFrames {
 };
 
 // sweep()'s frames: `name` one of a, b, c, d, M, N running from `start` to `stop`.
-SweepFrames SweepOf(const std::string& name, pybind11::handle start, pybind11::handle stop,
+SweepFrames SweepOf(pybind11::handle name, pybind11::handle start, pybind11::handle stop,
                     int frames, Request request);
 
 }  // namespace curvarium::python

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "python/errors.h"
 
+#include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
 #include "params/picture_record.h"
@@ -65,6 +66,8 @@ void AddErrors(py::module_& module) {
       PyErr_SetString(Classes().record, error.what());
     } catch (const SourceError& error) {
       PyErr_SetString(Classes().record, error.what());
+    } catch (const ViewError& error) {
+      PyErr_SetString(PyExc_ValueError, error.what());
     } catch (const OutputError& error) {
       PyErr_SetString(PyExc_OSError, error.what());
     }

@@ -7,6 +7,7 @@
 #include "python/errors.h"
 #include "python/picture.h"
 #include "python/recommended.h"
+#include "python/view_arguments.h"
 #include "version.h"
 
 namespace py = pybind11;
@@ -15,10 +16,11 @@ namespace {
 
 constexpr const char* kDrawDoc =
     "draw(type, *, scheme='groups', a=None, b=None, c=None, d=None, M=None, N=None, "
-    "seed=None, start_seed=0) -> Picture\n"
+    "seed=None, start_seed=0, view=None, zoom=None, size=None, scale=None, dpi=None) -> Picture\n"
     "\n"
     "Draws one picture on a fresh 401 x 401 area, pixel for pixel as the window and\n"
-    "curvarium-render draw it, and returns it as a Picture.\n"
+    "curvarium-render draw it, and returns it as a Picture, seen through a view when\n"
+    "one is given.\n"
     "\n"
     "type: the picture type, 0 to 8 or its name (hopalong, circlesquare, mandelbrot,\n"
     "  graphtals, epicycloid, hypocycloid, corners, kochsnowflake, dragoncurve).\n"
@@ -31,6 +33,13 @@ constexpr const char* kDrawDoc =
     "seed: what every reseed from the clock yields (Graphtals, Dragon curve), so that such\n"
     "  pictures repeat; None takes the time of day.\n"
     "start_seed: the random seed when the generation starts; the Random scheme draws from it.\n"
+    "view, zoom, size, scale, dpi: the view, as curvarium-render's --view, --zoom, --size,\n"
+    "  --scale and --dpi give it. view is the rectangle (x0, y0, x1, y1) in area units or\n"
+    "  the text 'X0:Y0:X1:Y1'; zoom (cx, cy, factor) or 'CX:CY:F', the area magnified\n"
+    "  factor times about a centre; their numbers are taken as box texts. size is the width\n"
+    "  or (width, height) in pixels, 1 to 8020 (the height keeps the rectangle's shape when\n"
+    "  not given); scale K draws K times 401 pixels wide; dpi is the print resolution the\n"
+    "  PNG records. A view the renderer refuses raises ValueError with its message.\n"
     "\n"
     "Raises ParameterRefused with the program's warning when the texts fail their tests, and\n"
     "ArithmeticFault with the program's error text and the picture drawn until then. Other\n"
@@ -53,22 +62,37 @@ PYBIND11_MODULE(curvarium, module) {
   module.def(
       "draw",
       [](py::handle type, py::handle scheme, py::handle a, py::handle b, py::handle c, py::handle d,
-         py::handle m, py::handle n, py::handle seed, py::handle start_seed) {
-        return DrawRequest(RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed));
+         py::handle m, py::handle n, py::handle seed, py::handle start_seed, py::handle view,
+         py::handle zoom, py::handle size, py::handle scale, py::handle dpi) {
+        Request request = RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed);
+        request.view = ViewOptionsOf(view, zoom, size, scale, dpi);
+        return DrawRequest(request);
       },
       py::arg("type"), py::kw_only(), py::arg("scheme") = "groups", py::arg("a") = py::none(),
       py::arg("b") = py::none(), py::arg("c") = py::none(), py::arg("d") = py::none(),
       py::arg("M") = py::none(), py::arg("N") = py::none(), py::arg("seed") = py::none(),
-      py::arg("start_seed") = 0, kDrawDoc);
+      py::arg("start_seed") = 0, py::arg("view") = py::none(), py::arg("zoom") = py::none(),
+      py::arg("size") = py::none(), py::arg("scale") = py::none(), py::arg("dpi") = py::none(),
+      kDrawDoc);
 
-  module.def("redraw", &Redraw, py::arg("record_or_path"),
-             "redraw(record_or_path) -> Picture\n"
-             "\n"
-             "Draws again what a record records: a record line (as Picture.record and\n"
-             "curvarium-render --print-record give it), or the path of a PNG or SVG written by\n"
-             "Curvarium, a file holding a record or a line of the examples log. Raises\n"
-             "RecordError when there is no readable record, and ParameterRefused or\n"
-             "ArithmeticFault as draw() does.");
+  module.def(
+      "redraw",
+      [](py::handle record_or_path, py::handle view, py::handle zoom, py::handle size,
+         py::handle scale, py::handle dpi) {
+        return Redraw(record_or_path, ViewOptionsOf(view, zoom, size, scale, dpi));
+      },
+      py::arg("record_or_path"), py::kw_only(), py::arg("view") = py::none(),
+      py::arg("zoom") = py::none(), py::arg("size") = py::none(), py::arg("scale") = py::none(),
+      py::arg("dpi") = py::none(),
+      "redraw(record_or_path, *, view=None, zoom=None, size=None, scale=None, dpi=None) -> "
+      "Picture\n"
+      "\n"
+      "Draws again what a record records, through the view it records: a record line (as\n"
+      "Picture.record and curvarium-render --print-record give it), or the path of a PNG or\n"
+      "SVG written by Curvarium, a file holding a record or a line of the examples log. The\n"
+      "view arguments are draw()'s and change the recorded view as curvarium-render's view\n"
+      "options do after --from. Raises RecordError when there is no readable record, OSError\n"
+      "as open() does, and ParameterRefused or ArithmeticFault as draw() does.");
 
   py::class_<SweepFrames>(module, "Sweep",
                           "The frames of a sweep, each drawn when it is asked for.")
@@ -76,7 +100,7 @@ PYBIND11_MODULE(curvarium, module) {
       .def("__next__", &SweepFrames::Next);
   module.def(
       "sweep",
-      [](const std::string& name, py::handle start, py::handle stop, int frames, py::handle type,
+      [](py::handle name, py::handle start, py::handle stop, int frames, py::handle type,
          py::handle scheme, py::handle a, py::handle b, py::handle c, py::handle d, py::handle m,
          py::handle n, py::handle seed, py::handle start_seed) {
         return SweepOf(name, start, stop, frames,

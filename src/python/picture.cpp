@@ -3,39 +3,48 @@
 
 #include <pybind11/numpy.h>
 
-#include "drawing/drawing_area.h"
 #include "files/output_file.h"
+#include "params/number_conversion.h"
+#include "params/quoted_input.h"
+#include "params/view_moves.h"
+#include "python/box_text.h"
 #include "python/drawing.h"
+#include "python/source_file.h"
 
 namespace py = pybind11;
 
 namespace curvarium::python {
 
+const std::vector<std::uint8_t>& Picture::rgb() const {
+  py::gil_scoped_release unlocked;
+  const std::lock_guard<std::mutex> lock(*rgb_lock_);
+  if (!rgb_) rgb_ = document_.RgbBytes();
+  return *rgb_;
+}
+
 namespace {
 
-constexpr py::ssize_t kSize = DrawingArea::kSize;
 constexpr py::ssize_t kChannels = 3;
 
 py::bytes FileBytes(const Picture& picture, PictureFormat format) {
   std::string bytes;
   {
     py::gil_scoped_release unlocked;
-    bytes = picture.document().FileBytes(format);
+    bytes = picture.document().FileBytes(format, picture.dots_per_inch());
   }
   return py::bytes(bytes);
 }
 
 void Save(const Picture& picture, py::handle path) {
-  // The file system's own bytes of the name, whatever they are.
-  const std::string name = py::bytes(py::module_::import("os").attr("fsencode")(path));
+  const std::string name = FileSystemName(path);
   const std::optional<PictureFormat> format = FormatOfFileName(name);
   if (!format) {
-    throw py::value_error("cannot tell the format of " + name +
+    throw py::value_error("cannot tell the format of " + QuotedInput(name) +
                           ": its name must end in .png, .svg, .bmp or .gif");
   }
   py::gil_scoped_release unlocked;
   OutputFile file(name);
-  picture.document().WriteFile(*format, file);
+  picture.document().WriteFile(*format, file, picture.dots_per_inch());
   file.Commit();
 }
 
@@ -44,31 +53,83 @@ std::string Repr(const Picture& picture) {
   return "curvarium.redraw('" + picture.record() + "')";
 }
 
+py::ssize_t Width(const Picture& picture) {
+  return picture.view().width;
+}
+
+py::ssize_t Height(const Picture& picture) {
+  return picture.view().height;
+}
+
+// The plane view a move starts from.
+PlaneView PlaneViewOf(const Picture& picture) {
+  return *ReadView(picture.view()).view;
+}
+
+// The picture's record drawn again through `view`, refused with ReadView's message.
+py::object Moved(const Picture& picture, const ViewTexts& view) {
+  const ViewReading reading = ReadView(view);
+  if (!reading.view) throw py::value_error(reading.error);
+  return RedrawRecord(picture.document().Record(), view, picture.dots_per_inch(),
+                      Failures::kKeepPartial);
+}
+
+// A factor of magnification read as a box text and refused as --zoom refuses its factor.
+Extended FactorOf(py::handle value) {
+  const std::string text = TextOf(value, "factor");
+  std::string error;
+  if (!ZoomedView({"0", "0", text}, kAreaUnits, kAreaUnits, &error)) throw py::value_error(error);
+  return ConvertReal(text).value;
+}
+
+py::tuple ViewTuple(const Picture& picture) {
+  const ViewTexts view = picture.view();
+  return py::make_tuple(view.x0, view.y0, view.x1, view.y1);
+}
+
 }  // namespace
 
 void AddPictureClass(py::module_& module) {
   py::class_<Picture>(module, "Picture", py::buffer_protocol(),
-                      "A 401 x 401 Curvarium picture and the record of the generations that drew\n"
-                      "it. Pictures never change: then() makes a new one.")
+                      "A Curvarium picture, the record of the generations that drew it and the\n"
+                      "view it is seen through (the 401 x 401 area by default). Pictures never\n"
+                      "change: then(), zoomed() and panned() make new ones.")
       .def_buffer([](const Picture& picture) {
+        const py::ssize_t width = Width(picture);
         return py::buffer_info(const_cast<std::uint8_t*>(picture.rgb().data()),
-                               {kSize, kSize, kChannels},
-                               {kSize * kChannels, kChannels, py::ssize_t{1}}, true);
+                               {Height(picture), width, kChannels},
+                               {width * kChannels, kChannels, py::ssize_t{1}}, true);
       })
       .def_property_readonly(
           "pixels",
           [](py::object self) {
             const Picture& picture = self.cast<const Picture&>();
-            py::array_t<std::uint8_t> pixels({kSize, kSize, kChannels}, picture.rgb().data(), self);
+            py::array_t<std::uint8_t> pixels({Height(picture), Width(picture), kChannels},
+                                             picture.rgb().data(), self);
             pixels.attr("flags").attr("writeable") = false;
             return pixels;
           },
-          "The area as a read-only NumPy array of shape (401, 401, 3) and dtype uint8: RGB,\n"
-          "rows from the top. It shares the picture's memory; nothing is copied.")
+          "The picture as a read-only NumPy array of shape (height, width, 3) and dtype uint8\n"
+          "((401, 401, 3) without a view): RGB, rows from the top. It shares the picture's\n"
+          "memory; nothing is copied. A view's pixels are drawn when first asked for.")
       .def_property_readonly("record", &Picture::record,
-                             "The exact record of the generations on the area, one line that\n"
-                             "curvarium.redraw() and curvarium-render --from read (empty when\n"
-                             "nothing was drawn).")
+                             "The exact record of the generations on the area and the view, one\n"
+                             "line that curvarium.redraw() and curvarium-render --from read\n"
+                             "(empty when nothing was drawn).")
+      .def_property_readonly("view", &ViewTuple,
+                             "The rectangle of the area shown, (x0, y0, x1, y1) in area units as\n"
+                             "exact texts: ('0', '0', '401', '401') without a view.")
+      .def_property_readonly(
+          "size",
+          [](const Picture& picture) { return py::make_tuple(Width(picture), Height(picture)); },
+          "The picture's (width, height) in pixels.")
+      .def_property_readonly(
+          "dpi",
+          [](const Picture& picture) -> py::object {
+            if (!picture.dots_per_inch()) return py::none();
+            return py::int_(*picture.dots_per_inch());
+          },
+          "The print resolution its PNG records, or None.")
       .def(
           "png", [](const Picture& picture) { return FileBytes(picture, PictureFormat::kPng); },
           "png() -> bytes\n\nThe PNG file curvarium-render writes for this picture, carrying its "
@@ -76,11 +137,12 @@ void AddPictureClass(py::module_& module) {
       .def(
           "svg", [](const Picture& picture) { return FileBytes(picture, PictureFormat::kSvg); },
           "svg() -> bytes\n\nThe SVG document curvarium-render writes for this picture, carrying "
-          "its record.")
+          "its record (not for a view).")
       .def("save", &Save, py::arg("path"),
            "save(path) -> None\n\nWrites the file curvarium-render writes, in the format the "
            "name's ending asks for\n"
-           "(.png, .svg, .bmp or .gif), whole or not at all.")
+           "(.png, .svg, .bmp or .gif), whole or not at all. A view is drawn and written in\n"
+           "bands, so a poster's memory stays near one band.")
       .def(
           "then",
           [](const Picture& picture, py::handle type, py::handle scheme, py::handle a, py::handle b,
@@ -96,8 +158,50 @@ void AddPictureClass(py::module_& module) {
           "then(type, *, scheme='groups', a=None, b=None, c=None, d=None, M=None, N=None, "
           "seed=None, start_seed=None) -> Picture\n\nA new picture: this one with another "
           "generation drawn over it on the same area, as\n"
-          "pressing Generate! again does. The arguments are draw()'s; the random source goes\n"
-          "on from where this picture left it unless start_seed is given.")
+          "pressing Generate! again does, seen through the same view. The arguments are\n"
+          "draw()'s; the random source goes on from where this picture left it unless\n"
+          "start_seed is given.")
+      .def(
+          "zoomed",
+          [](const Picture& picture, int x, int y, py::handle factor) {
+            return Moved(picture, ZoomedAbout(PlaneViewOf(picture), x, y, FactorOf(factor)));
+          },
+          py::arg("x"), py::arg("y"), py::arg("factor") = 2,
+          "zoomed(x, y, factor=2) -> Picture\n\nThe picture magnified `factor` times (below 1: "
+          "reduced) about pixel (x, y), which\n"
+          "keeps its place; factor is read as a box text. Raises ValueError when the view is\n"
+          "refused (too deep a zoom).")
+      .def(
+          "zoomed_to",
+          [](const Picture& picture, int x0, int y0, int x1, int y1) {
+            return Moved(picture, ZoomedToPixels(PlaneViewOf(picture), x0, y0, x1, y1));
+          },
+          py::arg("x0"), py::arg("y0"), py::arg("x1"), py::arg("y1"),
+          "zoomed_to(x0, y0, x1, y1) -> Picture\n\nThe picture zoomed to the frame dragged "
+          "from pixel (x0, y0) to (x1, y1), as the\n"
+          "window zooms: the square about the frame's middle whose side is its longer one.")
+      .def(
+          "zoomed_by_wheel",
+          [](const Picture& picture, int x, int y, int notches) {
+            return Moved(picture, ZoomedByWheel(PlaneViewOf(picture), x, y, notches));
+          },
+          py::arg("x"), py::arg("y"), py::arg("notches"),
+          "zoomed_by_wheel(x, y, notches) -> Picture\n\nThe picture after a mouse wheel turned "
+          "`notches` about pixel (x, y): each notch\n"
+          "forward magnifies by 5/4, each notch back reduces by 4/5.")
+      .def(
+          "zoomed_out",
+          [](const Picture& picture) { return Moved(picture, ZoomedOut(PlaneViewOf(picture))); },
+          "zoomed_out() -> Picture\n\nThe picture reduced by half about its middle pixel, as "
+          "Zoom Out does.")
+      .def(
+          "panned",
+          [](const Picture& picture, int dx, int dy) {
+            return Moved(picture, Panned(PlaneViewOf(picture), dx, dy));
+          },
+          py::arg("dx"), py::arg("dy"),
+          "panned(dx, dy) -> Picture\n\nThe picture moved by (dx, dy) pixels, as dragging with "
+          "the middle button does.")
       .def(
           "_repr_png_",
           [](const Picture& picture) { return FileBytes(picture, PictureFormat::kPng); },

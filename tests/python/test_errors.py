@@ -117,3 +117,50 @@ def test_arguments_of_the_wrong_kind(kind, message, arguments):
         curvarium.draw(**arguments)
     assert str(error.value).startswith(message)
     assert not isinstance(error.value, curvarium.CurvariumError)
+
+
+def test_a_path_with_a_null_byte_is_refused_as_open_refuses_it(tmp_path):
+    notes = tmp_path / "notes.txt"
+    notes.write_text("keep me\n")
+    picture = curvarium.draw("kochsnowflake", a=6, c=0.6, N=3)
+    for path in (f"{notes}\0.png", bytes(notes) + b"\0.png"):
+        with pytest.raises(ValueError, match="^embedded null byte$"):
+            picture.save(path)
+        with pytest.raises(ValueError, match="^embedded null byte$"):
+            curvarium.redraw(path)
+    assert notes.read_text() == "keep me\n"
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["notes.txt"]
+
+
+def test_bad_texts_are_quoted_short_and_lone_surrogates_are_refused_clearly():
+    with pytest.raises(ValueError) as error:
+        curvarium.draw("x" * 10**6)
+    assert str(error.value).startswith("unknown picture type '" + "x" * 79 + "...: ")
+    assert len(str(error.value)) < 400
+    with pytest.raises(ValueError, match="seed must be 0 to 4294967295, not 1000000000000"):
+        curvarium.draw(0, seed=10**1000)
+    for arguments in (dict(type=0, a="1\ud800"), dict(type="\udcff"), dict(type=0, view="\ud800"),
+                      dict(type=0, view=(0, 0, "4\udfff", 1))):
+        with pytest.raises(ValueError, match="lone surrogate"):
+            curvarium.draw(**arguments)
+    with pytest.raises(ValueError, match="lone surrogate"):
+        curvarium.redraw("curvarium-record/1 \ud800")
+    with pytest.raises(ValueError, match="lone surrogate"):
+        curvarium.sweep("\ud800", 1, 2, 2, type=0)
+
+
+def test_an_svg_picture_larger_than_a_text_may_be_is_read_in_pieces(renderer, tmp_path):
+    record = ('curvarium-record/1 type=kochsnowflake scheme=blue a="6" b="1.0" c="0.6010" '
+              'd="1.0" M="1.0" N="4" start-seed=0 pen=400,401')
+    svg = renderer.from_record(record, ".svg")
+    # Padding inside the document puts it beyond the 64 MiB that a record or text may hold.
+    end = svg.rindex(b"</svg>")
+    large = tmp_path / "large.svg"
+    with large.open("wb") as file:
+        file.write(svg[:end])
+        for _ in range(65):
+            file.write(b"<!--" + b" " * ((1 << 20) - 7) + b"-->")
+        file.write(svg[end:])
+    assert large.stat().st_size > 64 << 20
+    assert renderer.run("--from", str(large), "--print-record").stdout.decode().strip() == record
+    assert curvarium.redraw(large).record == record

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "params/paper_size.h"
 #include "params/view.h"
@@ -29,6 +30,18 @@ struct ViewOptions {
 
   bool Given() const { return rectangle || zoom || width || scale || (paper && paper_gives_size); }
 };
+
+// The largest print resolution a picture file records, in dots per inch.
+inline constexpr int kMostDotsPerInch = 100000;
+
+// The option texts read as the renderer reads them: nothing, and the message in `error`, when
+// refused. A rectangle is "X0:Y0:X1:Y1" (its numbers checked by ReadView), a zoom "CX:CY:F";
+// a count is a whole decimal number from 1 to `most`, and `what` names it in the message
+// ("width", "height", "scale", "resolution").
+std::optional<ViewTexts> ReadRectangleOption(const std::string& value, std::string* error);
+std::optional<ZoomTexts> ReadZoomOption(const std::string& value, std::string* error);
+std::optional<int> ReadCountOption(const std::string& value, std::string_view what, int most,
+                                   std::string* error);
 
 struct ResolvedView {
   std::optional<ViewTexts> view;  // nothing: the default view

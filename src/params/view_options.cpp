@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/view_options.h"
+#include "params/view_options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/rounding.h"
 #include "params/number_conversion.h"
+#include "params/quoted_input.h"
 
 namespace curvarium {
 
@@ -50,6 +52,40 @@ std::string SizeOnPaper(const ViewOptions& options, ViewTexts& view) {
 }
 
 }  // namespace
+
+std::optional<ViewTexts> ReadRectangleOption(const std::string& value, std::string* error) {
+  ViewTexts rectangle;
+  if (!SplitRectangle(value, rectangle)) {
+    *error = "bad view " + QuotedInput(value) +
+             ": give X0:Y0:X1:Y1 in area units (the default 0:0:401:401)";
+    return std::nullopt;
+  }
+  return rectangle;
+}
+
+std::optional<ZoomTexts> ReadZoomOption(const std::string& value, std::string* error) {
+  ViewTexts parts;
+  if (!SplitRectangle(value + ":", parts) || !parts.y1.empty()) {
+    *error =
+        "bad zoom " + QuotedInput(value) + ": give CX:CY:F, a centre in area units and a factor";
+    return std::nullopt;
+  }
+  return ZoomTexts{parts.x0, parts.y0, parts.x1};
+}
+
+std::optional<int> ReadCountOption(const std::string& value, std::string_view what, int most,
+                                   std::string* error) {
+  int count = 0;
+  const char* end = value.data() + value.size();
+  const bool digits = !value.empty() && value[0] >= '0' && value[0] <= '9';
+  const auto [stop, failure] = std::from_chars(value.data(), end, count);
+  if (!digits || failure != std::errc() || stop != end || count < 1 || count > most) {
+    *error = "bad " + std::string(what) + " " + QuotedInput(value) + ": give 1 to " +
+             std::to_string(most);
+    return std::nullopt;
+  }
+  return count;
+}
 
 ResolvedView ResolveView(const ViewOptions& options, const std::optional<ViewTexts>& recorded) {
   if (!options.Given()) return {recorded, ""};
