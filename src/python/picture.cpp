@@ -26,7 +26,22 @@ namespace {
 
 constexpr py::ssize_t kChannels = 3;
 
+// A print resolution is recorded where the format keeps one, and refused as the renderer
+// refuses --dpi elsewhere.
+void CheckResolution(const Picture& picture, PictureFormat format) {
+  if (!picture.dots_per_inch()) return;
+  if (format == PictureFormat::kGif) {
+    throw py::value_error(
+        "dpi: a GIF has no print resolution: give a .png, .bmp or .plot.svg file");
+  }
+  if (format == PictureFormat::kSvg) {
+    throw py::value_error(
+        "dpi: an SVG has no print resolution: give a .plot.svg file for a size in millimetres");
+  }
+}
+
 py::bytes FileBytes(const Picture& picture, PictureFormat format) {
+  CheckResolution(picture, format);
   std::string bytes;
   {
     py::gil_scoped_release unlocked;
@@ -42,6 +57,7 @@ void Save(const Picture& picture, py::handle path) {
     throw py::value_error("cannot tell the format of " + QuotedInput(name) +
                           ": its name must end in .png, .svg, .bmp or .gif");
   }
+  CheckResolution(picture, *format);
   py::gil_scoped_release unlocked;
   OutputFile file(name);
   picture.document().WriteFile(*format, file, picture.dots_per_inch());

@@ -51,8 +51,15 @@ def test_a_view_gives_the_renderers_pixels_files_and_record(renderer, view_case)
 
 def test_a_view_is_saved_and_drawn_again_as_recorded(renderer, view_case, tmp_path):
     picture, options = view_case
-    for suffix in (".png", ".gif"):
+    for suffix in (".png", ".bmp", ".gif"):
         path = tmp_path / f"view{suffix}"
+        if picture.dpi and suffix == ".gif":
+            refusal = renderer.run(*options, "-o", path.name).stderr.decode().splitlines()[0]
+            with pytest.raises(ValueError) as refused:
+                picture.save(path)
+            assert "curvarium-render: --" + str(refused.value) == refusal
+            assert not path.exists()
+            continue
         picture.save(path)
         assert path.read_bytes() == renderer.file(suffix, *options)
     again = curvarium.redraw(tmp_path / "view.png", dpi=picture.dpi)
