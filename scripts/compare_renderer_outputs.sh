@@ -155,8 +155,8 @@ for index in $(seq 1 "$total"); do
     differences=$((differences + 1))
   elif ! cmp -s "$left/stderr" "$right/stderr"; then
     echo "message differs: $line"
-    echo "    before: $(head -c 300 "$left/stderr")"
-    echo "    after:  $(head -c 300 "$right/stderr")"
+    diff "$left/stderr" "$right/stderr" | grep '^[<>]' | head -n 4 | cut -c 1-300 |
+      sed -e 's/^</    before:/' -e 's/^>/    after: /'
     messages=$((messages + 1))
   fi
 done
