@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: the window's controls over the library in a worker, the address as the pile, and
 // files both ways.
-import { Engine } from './engine.js';
+import { Engine, Superseded } from './engine.js';
 import { latin1Bytes } from './latin1.js';
 import { fragmentOf, readFragment } from './link.js';
 import { kMaxSourceBytes } from './limits.js';
@@ -39,6 +39,7 @@ const progress = $('progress');
 const zoomFrame = $('zoom-frame');
 const viewLine = $('view-line');
 
+// The record of the settled picture, as the address holds it.
 let shownRecord = '';
 let progressTimer = 0;
 
@@ -119,63 +120,234 @@ function report(reply) {
   say(reply.result === kDrawn ? '' : reply.message);
 }
 
+// Newest request wins: every action takes a ticket, and an action whose ticket is no longer the
+// latest paints nothing and settles nothing.
+let ticket = 0;
+// The ticket whose keeper drawing may show its picture growing.
+let progressTicket = 0;
+// The record whose view the canvas shows or is drawing: a gesture applies to it.
+let onScreen = '';
+// The pile and view the document's worker holds, or null when not known.
+let keeperRecord = '';
+let running = 0;
+
 const engine = new Engine(
   (pixels) => {
+    if (progressTicket !== ticket) return;
     progress.hidden = false;
     paint(pixels);
   },
-  (failure) => say(`The drawing engine could not be loaded: ${failure.message}`));
-engine.onBusyChange = (busy) => {
+  (failure) => say(failure.message));
+
+function showBusy() {
+  const busy = running > 0 || engine.busy;
+  if ((document.body.dataset.state === 'drawing') === busy) return;
   document.body.dataset.state = busy ? 'drawing' : 'idle';
   $('generate').textContent = busy ? 'Working...' : 'Generate!';
   // A drawing through a view grows out of sight, so the bar shows for any long request.
   clearTimeout(progressTimer);
   if (busy) progressTimer = setTimeout(() => { progress.hidden = false; }, kProgressAfterMs);
   else progress.hidden = true;
-};
+}
+engine.onBusyChange = showBusy;
 
 async function run(work) {
+  ++running;
+  showBusy();
   try {
     await work();
   } catch (error) {
-    say(error.message);
+    if (!(error instanceof Superseded)) say(error.message);
+  } finally {
+    --running;
+    showBusy();
   }
 }
 
-async function generate() {
-  const reply = await engine.request('generate', choice());
-  if (!reply.pixels) {
-    say(reply.message);
-    return;
+// Starts an action that replaces whatever is drawing. One that changes the pile also ends the
+// document's worker when it is busy: the new one holds no pile until it is shown one.
+function begin(changesPile) {
+  ++ticket;
+  engine.cancelRows();
+  if (changesPile && engine.restartKeeper()) keeperRecord = '';
+  return ticket;
+}
+
+function superseded(mine) {
+  if (mine !== ticket) throw new Superseded();
+}
+
+// A request to the document's worker, which keeps track of the pile it holds.
+async function keep(op, args = {}, transfer = []) {
+  const reply = await engine.request(op, args, transfer);
+  if (typeof reply.record === 'string' && ['show', 'generate', 'open', 'clear'].includes(op)) {
+    keeperRecord = reply.record;
   }
+  return reply;
+}
+
+// Brings the document's worker to the pile and view the page shows, before a request that
+// draws on them.
+async function syncKeeper(record = shownRecord) {
+  if (keeperRecord !== record) await keep('show', { record, pixels: false });
+}
+
+// Coarse passes first: rows 8 apart, then 4, 2 and 1, each row filling the rows below it up to
+// the next pass's rows.
+const kPasses = [[0, 8, 8], [4, 8, 4], [2, 4, 2], [1, 2, 1]];
+
+// Draws the raster of `plan` on the canvas through the pool. Rows that can be drawn alone come
+// in coarse passes spread over the workers; any other raster is drawn whole by one worker.
+async function paintRows(plan, mine) {
+  const { width, height, record } = plan;
+  const frame = context.getImageData(0, 0, width, height);
+  const exact = new Uint8Array(height);
+  let framed = false;
+  const show = () => {
+    framed = false;
+    if (mine === ticket) context.putImageData(frame, 0, 0);
+  };
+  const place = (pixels, first, step, count, fill) => {
+    const rows = new Uint8ClampedArray(pixels);
+    const rowBytes = width * 4;
+    for (let k = 0; k < count; ++k) {
+      const y = first + k * step;
+      const row = rows.subarray(k * rowBytes, (k + 1) * rowBytes);
+      exact[y] = 1;
+      frame.data.set(row, y * rowBytes);
+      for (let below = y + 1; below < Math.min(y + fill, height); ++below) {
+        if (!exact[below]) frame.data.set(row, below * rowBytes);
+      }
+    }
+    if (!framed) {
+      framed = true;
+      requestAnimationFrame(show);
+    }
+  };
+  const jobs = [];
+  const draw = (first, step, count, fill) => {
+    jobs.push(engine.drawRows(record, first, step, count, width).then((reply) => {
+      if (reply.result !== kDrawn) throw new Error(reply.message);
+      place(reply.pixels, first, step, count, fill);
+    }));
+  };
+  if (plan.rowsAlone) {
+    const workers = engine.pool.length;
+    for (const [offset, stride, fill] of kPasses) {
+      for (let k = 0; k < workers; ++k) {
+        const first = offset + k * stride;
+        const step = stride * workers;
+        if (first < height) draw(first, step, Math.ceil((height - first) / step), fill);
+      }
+    }
+  } else {
+    draw(0, 1, height, 1);
+  }
+  await Promise.all(jobs);
+  superseded(mine);
+  show();
+}
+
+// The raster plan of a record the pool can draw, or null when the document's worker draws it:
+// the default view of a picture whose rows depend on each other, or a record the pool cannot
+// read (the document then says why).
+async function poolPlan(record) {
+  if (!record) return null;
+  const plan = await engine.ask('plan', { record });
+  if (plan.message !== undefined) return null;
+  return plan.rowsAlone || !plan.whole ? plan : null;
+}
+
+// Draws `plan` through the pool while the document's worker answers `keeperReply`. The pool's
+// rows stand when the document drew the same record; otherwise the document's pixels are shown.
+async function drawThroughPool(plan, mine, keeperReply) {
+  onScreen = plan.record;
+  const rows = paintRows(plan, mine);
+  rows.catch(() => {});
+  const reply = await keeperReply;
+  superseded(mine);
+  if (reply.result !== kDrawn || reply.record !== plan.record) {
+    engine.cancelRows();
+    const { pixels } = await keep('pixels');
+    superseded(mine);
+    paint(pixels);
+    return reply;
+  }
+  await rows;
+  return reply;
+}
+
+// The picture of a drawing the document's worker made, its pixels in the reply.
+function paintReply(reply, mine) {
+  superseded(mine);
   paint(reply.pixels);
+  onScreen = reply.record;
+}
+
+// "Generate!" on the pile shown, or with `alone` on a cleared area.
+async function generate({ alone = false } = {}) {
+  const mine = begin(true);
+  const wanted = choice();
+  await syncKeeper(alone ? '' : shownRecord);
+  superseded(mine);
+  const { record } = await keep('predict', wanted);
+  superseded(mine);
+  const plan = await poolPlan(record);
+  superseded(mine);
+  let reply;
+  if (plan) {
+    reply = await drawThroughPool(plan, mine, keep('generate', { ...wanted, pixels: false }));
+  } else {
+    progressTicket = mine;
+    reply = await keep('generate', wanted);
+    if (!reply.pixels) {
+      superseded(mine);
+      say(reply.message);
+      return;
+    }
+    paintReply(reply, mine);
+  }
+  superseded(mine);
   showView(reply.view);
   report(reply);
   followPile(reply.record);
 }
 
 async function clear() {
-  const reply = await engine.request('clear');
-  paint(reply.pixels);
+  const mine = begin(true);
+  const reply = await keep('clear');
+  paintReply(reply, mine);
   showView(reply.view);
   say('');
   followPile('');
 }
 
+// Shows a record: its pile through its view, only the view when the pile is the one shown.
+async function showRecord(record, mine) {
+  const plan = await poolPlan(record);
+  superseded(mine);
+  if (plan) return drawThroughPool(plan, mine, keep('show', { record, pixels: false }));
+  progressTicket = mine;
+  const reply = await keep('show', { record });
+  if (reply.pixels) paintReply(reply, mine);
+  return reply;
+}
+
 // Shows what the address holds: its pile through its view, only the view when the pile is the
 // one shown. A fragment that holds no picture leaves the area empty and says so.
 async function openAddress() {
+  const mine = begin(true);
   const wanted = readFragment(location.hash);
-  const reply = await engine.request('show', { record: wanted.error ? '' : wanted.record });
+  const reply = await showRecord(wanted.error ? '' : wanted.record, mine);
+  superseded(mine);
   if (wanted.error || reply.result === kRecordError) {
-    const cleared = wanted.error ? reply : await engine.request('show', { record: '' });
-    paint(cleared.pixels);
+    const cleared = wanted.error ? reply : await keep('show', { record: '' });
+    paintReply(cleared, mine);
     showView(cleared.view);
     shownRecord = '';
     say(wanted.error || `This link holds no Curvarium picture: ${reply.message}`);
     return;
   }
-  paint(reply.pixels);
   showView(reply.view);
   shownRecord = reply.record;
   showChoices(reply.shown);
@@ -183,12 +355,14 @@ async function openAddress() {
 }
 
 async function openBytes(bytes) {
-  const reply = await engine.request('open', { bytes }, [bytes]);
+  const mine = begin(true);
+  const reply = await keep('open', { bytes }, [bytes]);
+  superseded(mine);
   if (reply.result === kRecordError) {
     say(`This holds no Curvarium picture: ${reply.message}`);
     return;
   }
-  paint(reply.pixels);
+  paintReply(reply, mine);
   showView(reply.view);
   showChoices(reply.shown);
   report(reply);
@@ -201,18 +375,56 @@ async function openFile(file) {
   await openBytes(await file.slice(0, kMaxSourceBytes + 1).arrayBuffer());
 }
 
-// A new view of the pile, computed by the library from the view shown: a history entry of its
-// own, so Back returns to the view before. A refused view draws nothing and says why.
-async function moveView(op, args = {}) {
-  const reply = await engine.request(op, args);
-  if (reply.result !== kDrawn) {
-    say(reply.message);
+// The moves of the view, as the library numbers them.
+const kMoves = { zoomToFrame: 0, zoomByWheel: 1, pan: 2, zoomOut: 3, resetView: 4 };
+
+// A new view of the picture on screen, worked out by the library from the view it shows: a
+// history entry of its own, so Back returns to the view before. A refused view draws nothing
+// and says why. An empty area has no picture to move: only its view changes.
+async function moveView(op, numbers = []) {
+  const mine = begin(false);
+  if (!onScreen) {
+    const reply = await keep(op === 'resetView' ? 'resetView' : op, legacyArgs(op, numbers));
+    superseded(mine);
+    if (reply.result !== kDrawn) {
+      say(reply.message);
+      return;
+    }
+    paintReply(reply, mine);
+    showView(reply.view);
+    say('');
     return;
   }
-  paint(reply.pixels);
+  const moved = await engine.ask('move', { record: onScreen, move: kMoves[op], numbers });
+  superseded(mine);
+  if (moved.record === undefined) {
+    say(moved.message);
+    return;
+  }
+  // The pool's rows are the picture of the moved record; the document learns the view when it
+  // next draws on the pile.
+  const plan = await poolPlan(moved.record);
+  superseded(mine);
+  let reply;
+  if (plan) {
+    onScreen = plan.record;
+    await paintRows(plan, mine);
+    reply = { result: kDrawn, record: plan.record, view: plan.view };
+  } else {
+    reply = await showRecord(moved.record, mine);
+    superseded(mine);
+  }
   showView(reply.view);
-  say('');
+  report(reply);
   followPile(reply.record);
+}
+
+// The document worker's own moves, for the empty area.
+function legacyArgs(op, [a, b, c, d]) {
+  if (op === 'zoomToFrame') return { from: [a, b], to: [c, d] };
+  if (op === 'zoomByWheel') return { at: [a, b], steps: c };
+  if (op === 'pan') return { by: [a, b] };
+  return {};
 }
 
 // The area pixel under a pointer, kept on the area whatever size the page shows it at.
@@ -266,29 +478,14 @@ function finishDrag(event) {
   const { pan, from, to } = drag;
   endDrag();
   const [dx, dy] = [to[0] - from[0], to[1] - from[1]];
-  if (pan && (dx !== 0 || dy !== 0)) run(() => moveView('pan', { by: [dx, dy] }));
+  if (pan && (dx !== 0 || dy !== 0)) run(() => moveView('pan', [dx, dy]));
   if (!pan && (Math.abs(dx) >= kSmallestFrame || Math.abs(dy) >= kSmallestFrame)) {
-    run(() => moveView('zoomToFrame', { from, to }));
+    run(() => moveView('zoomToFrame', [...from, ...to]));
   }
 }
 
-// Wheel notches wait while a view is drawn and go on together at the latest pointer.
+// Each notch zooms the view on screen at once; a drawing under way gives way to it.
 let wheelTravel = 0;
-let wheelWaiting = null;
-let wheelTurning = false;
-
-async function turnWheel() {
-  wheelTurning = true;
-  try {
-    while (wheelWaiting) {
-      const { at, steps } = wheelWaiting;
-      wheelWaiting = null;
-      if (steps !== 0) await moveView('zoomByWheel', { at, steps });
-    }
-  } finally {
-    wheelTurning = false;
-  }
-}
 
 function onWheel(event) {
   event.preventDefault();
@@ -297,9 +494,7 @@ function onWheel(event) {
   const steps = Math.trunc(wheelTravel / kWheelNotch);
   if (steps === 0) return;
   wheelTravel -= steps * kWheelNotch;
-  const at = areaPixel(event);
-  wheelWaiting = { at, steps: steps + (wheelWaiting ? wheelWaiting.steps : 0) };
-  if (!wheelTurning) run(turnWheel);
+  run(() => moveView('zoomByWheel', [...areaPixel(event), steps]));
 }
 
 // The area's keys: plus and minus zoom about the middle, the arrows look further that way.
@@ -307,13 +502,13 @@ function onAreaKey(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   const middle = [canvas.width >> 1, canvas.height >> 1];
   const moves = {
-    '+': ['zoomByWheel', { at: middle, steps: 1 }],
-    '=': ['zoomByWheel', { at: middle, steps: 1 }],
-    '-': ['zoomByWheel', { at: middle, steps: -1 }],
-    ArrowLeft: ['pan', { by: [kKeyPanPixels, 0] }],
-    ArrowRight: ['pan', { by: [-kKeyPanPixels, 0] }],
-    ArrowUp: ['pan', { by: [0, kKeyPanPixels] }],
-    ArrowDown: ['pan', { by: [0, -kKeyPanPixels] }],
+    '+': ['zoomByWheel', [...middle, 1]],
+    '=': ['zoomByWheel', [...middle, 1]],
+    '-': ['zoomByWheel', [...middle, -1]],
+    ArrowLeft: ['pan', [kKeyPanPixels, 0]],
+    ArrowRight: ['pan', [-kKeyPanPixels, 0]],
+    ArrowUp: ['pan', [0, kKeyPanPixels]],
+    ArrowDown: ['pan', [0, -kKeyPanPixels]],
   };
   const move = moves[event.key];
   if (!move) return;
@@ -360,8 +555,7 @@ async function nudge(field, units) {
   if (nudged === null) return;
   boxes[field].value = nudged;
   // As in the window: the nudged picture alone, drawn again on a cleared area.
-  await engine.request('clear');
-  await generate();
+  await generate({ alone: true });
 }
 
 function download(bytes, type, name) {
@@ -377,7 +571,8 @@ async function downloadFile(format, type, name) {
     say('Nothing has been drawn since "Clear".');
     return;
   }
-  const reply = await engine.request('file', { format });
+  await syncKeeper();
+  const reply = await keep('file', { format });
   if (reply.bytes) download(reply.bytes, type, name);
   else say(reply.message);
 }
@@ -401,7 +596,7 @@ async function fillRecommendedNames() {
 function listen() {
   $('controls').addEventListener('submit', (event) => {
     event.preventDefault();
-    run(generate);
+    run(() => generate());
   });
   $('clear').addEventListener('click', () => run(clear));
   typeList.addEventListener('change', showPanel);
@@ -456,8 +651,10 @@ function listen() {
     if (event.target instanceof HTMLInputElement) return;
     event.preventDefault();
     const [file] = event.clipboardData.files;
+    const text = event.clipboardData.getData('text');
+    // Nothing pasted (a middle click on the area with no selection) leaves the picture.
     if (file) run(() => openFile(file));
-    else run(() => openBytes(latin1Bytes(event.clipboardData.getData('text')).buffer));
+    else if (text) run(() => openBytes(latin1Bytes(text).buffer));
   });
   window.addEventListener('popstate', () => run(openAddress));
 }
@@ -468,6 +665,6 @@ listen();
 listenToTheArea();
 run(async () => {
   await fillPanels();
-  await openAddress();
   await fillRecommendedNames();
+  await openAddress();
 });

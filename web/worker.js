@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Draws in the background: holds the library's picture document and answers the page's
 // requests in order, one at a time. While a drawing takes longer than a third of a second it
-// sends the area as it grows.
+// sends the area as it grows. The page starts several of these: one keeps the document, the
+// others draw rows of a record's raster; each instantiates its own module from the one the page
+// compiled.
 import CurvariumModule from './curvarium-web.js';
 import { latin1Bytes, latin1Text } from './latin1.js';
 import { kMaxSourceBytes } from './limits.js';
@@ -73,15 +75,16 @@ function text(pointer) {
   return pointer ? engine.UTF8ToString(pointer) : null;
 }
 
-// The picture as it stands after a call that drew.
-function drawn(result) {
+// The picture as it stands after a call that drew; without its pixels when the page draws them
+// through the pool.
+function drawn(result, pixels = true) {
   return {
     result,
     message: text(engine._cv_message()),
     record: textOf(engine._cv_record()),
     shown: textOf(engine._cv_shown()),
     view: textOf(engine._cv_view()),
-    pixels: area(),
+    pixels: pixels ? area() : undefined,
   };
 }
 
@@ -93,25 +96,55 @@ function viewed(result) {
   return drawn(result);
 }
 
-function whileDrawing(body) {
-  drawingSince = performance.now();
+function whileDrawing(body, pixels = true) {
+  drawingSince = pixels ? performance.now() : Infinity;
   lastProgress = 0;
   try {
-    return drawn(body());
+    return drawn(body(), pixels);
   } finally {
     drawingSince = Infinity;
   }
 }
 
 const requests = {
-  generate({ type, scheme, texts }) {
+  generate({ type, scheme, texts, pixels = true }) {
     return whileDrawing(() =>
       withTexts(texts, (p) =>
-        engine._cv_generate(type, scheme, ...p.map(({ pointer }) => pointer))));
+        engine._cv_generate(type, scheme, ...p.map(({ pointer }) => pointer))), pixels);
   },
-  show({ record }) {
+  show({ record, pixels = true }) {
     return whileDrawing(() =>
-      withTexts([record], ([line]) => engine._cv_show_record(line.pointer, line.size)));
+      withTexts([record], ([line]) => engine._cv_show_record(line.pointer, line.size)), pixels);
+  },
+  pixels() {
+    return { pixels: area() };
+  },
+  predict({ type, scheme, texts }) {
+    return withTexts(texts, (p) => ({
+      record: textOf(engine._cv_predicted_record(type, scheme, ...p.map(({ pointer }) => pointer))),
+    }));
+  },
+  // The pool's requests, on a record alone.
+  plan({ record }) {
+    return withTexts([record], ([line]) => {
+      const plan = textOf(engine._cv_raster_plan(line.pointer, line.size));
+      return plan ? JSON.parse(plan) : { message: text(engine._cv_band_message()) };
+    });
+  },
+  rows({ record, first, step, count, width }) {
+    return withTexts([record], ([line]) => {
+      const result = engine._cv_draw_rows(line.pointer, line.size, first, step, count);
+      if (result !== kShown) return { result, message: text(engine._cv_band_message()) };
+      const pointer = engine._cv_rows_rgba();
+      return { result, pixels: engine.HEAPU8.slice(pointer, pointer + width * count * 4).buffer };
+    });
+  },
+  move({ record, move, numbers = [] }) {
+    return withTexts([record], ([line]) => {
+      const [a = 0, b = 0, c = 0, d = 0] = numbers;
+      const moved = engine._cv_moved_record(line.pointer, line.size, move, a, b, c, d);
+      return moved ? { record: textOf(moved) } : { message: text(engine._cv_band_message()) };
+    });
   },
   zoomToFrame({ from, to }) {
     return viewed(engine._cv_zoom_to_frame(from[0], from[1], to[0], to[1]));
@@ -158,7 +191,18 @@ const requests = {
   },
 };
 
-const ready = CurvariumModule({ onDrawingProgress }).then(
+// The page sends the compiled module first; each worker instantiates it in its own memory.
+let compiled = null;
+const given = new Promise((resolve) => {
+  compiled = resolve;
+});
+const ready = given.then((wasm) => CurvariumModule({
+  onDrawingProgress,
+  instantiateWasm(imports, receive) {
+    WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm));
+    return {};
+  },
+})).then(
   (module) => {
     engine = module;
   },
@@ -167,6 +211,10 @@ const ready = CurvariumModule({ onDrawingProgress }).then(
   });
 
 onmessage = async ({ data }) => {
+  if (data.wasm) {
+    compiled(data.wasm);
+    return;
+  }
   const { id, op, args } = data;
   try {
     await ready;

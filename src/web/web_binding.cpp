@@ -11,6 +11,7 @@
 #include "core/rounding.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "drawing/drawing_area.h"
 #include "files/picture_format.h"
 #include "files/picture_source.h"
 #include "params/box_panel.h"
@@ -50,6 +51,7 @@ struct WebSession {
   std::string nudged;
   std::string panel;
   std::string view;
+  std::string predicted;
   std::vector<std::uint8_t> rgba;
 };
 
@@ -288,4 +290,31 @@ const char* cv_nudge(const char* text, int units, int picture_type, int field) {
   if (!nudged) return nullptr;
   Session().nudged = *nudged;
   return Session().nudged.c_str();
+}
+
+const char* cv_predicted_record(int picture_type, int colour_scheme, const char* a, const char* b,
+                                const char* c, const char* d, const char* m, const char* n) {
+  std::string& predicted = Session().predicted;
+  predicted.clear();
+  // These two pictures take no reseed and end where they started, so their generation's record
+  // is the choices with the seed and pen as they stand.
+  if (picture_type != kMandelbrot && picture_type != kCircleSquare) return predicted.c_str();
+  ProgramState& state = Session().document.state();
+  const EditTexts texts{a, b, c, d, m, n};
+  ParameterSet scratch = state.params;
+  try {
+    if (!ReadParameters(texts, picture_type, scratch).accepted) return predicted.c_str();
+    PictureRecord record = Session().document.Record();
+    GenerationRecord& generation = record.generations.emplace_back();
+    generation.picture_type = picture_type;
+    generation.color_scheme = colour_scheme;
+    generation.texts = texts;
+    generation.start_seed = state.random.seed();
+    generation.pen_x = std::int64_t{state.surface.pen_x()} - DrawingArea::kOffset;
+    generation.pen_y = std::int64_t{state.surface.pen_y()} - DrawingArea::kOffset;
+    predicted = WriteRecordLine(record);
+  } catch (const std::exception&) {
+    predicted.clear();
+  }
+  return predicted.c_str();
 }

@@ -76,4 +76,33 @@ const char* cv_panel(int picture_type);
 // A box's text moved by `units` as Up and Down move it in the window, or null when it cannot
 // move. `field` counts the boxes a, b, c, d, M, N from 0.
 const char* cv_nudge(const char* text, int units, int picture_type, int field);
+
+// The page's pool of workers: calls on a record line alone, without the document, so that any
+// worker can answer them. The record is shown as cv_show_record shows it: its view (or the
+// default view) at the area's 401 x 401 pixels.
+//
+// The raster the record is shown on, as JSON:
+// {"width":W,"height":H,"rowsAlone":B,"whole":D,"view":V,"record":R}, B true when every row
+// can be drawn by itself (the pile's pictures compute each pixel alone and none draws random
+// colours in plotting order), D true for the default view, V its rectangle as cv_view gives
+// it, R the record as shown. Empty when the record cannot be read or its view is refused; then
+// cv_band_message says why.
+const char* cv_raster_plan(const char* record_line, std::size_t size);
+// Draws rows first, first + step, ... (count of them) of the record's raster, as
+// `curvarium-render --from` draws them: 0 drawn, 1 rows or view refused, 4 a record that cannot
+// be read. The rows, four bytes a pixel, come from cv_rows_rgba.
+int cv_draw_rows(const char* record_line, std::size_t size, int first, int step, int count);
+const std::uint8_t* cv_rows_rgba();
+// The record with its view moved from the view it shows, as the moves above move it: `move` 0 a
+// frame (a, b) - (c, d), 1 the wheel (a, b, steps c), 2 a pan by (a, b), 3 "Zoom Out", 4 "Reset
+// View". Null when the record cannot be read or the moved view is refused (cv_band_message).
+const char* cv_moved_record(const char* record_line, std::size_t size, int move, int a, int b,
+                            int c, int d);
+const char* cv_band_message();
+
+// The record the pile will have when "Generate!" with these choices draws, worked out before it
+// draws: only for a picture whose record is known in advance (one that computes each pixel by
+// itself and takes no reseed), and empty otherwise or when the texts are refused.
+const char* cv_predicted_record(int picture_type, int colour_scheme, const char* a, const char* b,
+                                const char* c, const char* d, const char* m, const char* n);
 }
