@@ -156,7 +156,7 @@ for index in $(seq 1 "$total"); do
   elif ! cmp -s "$left/stderr" "$right/stderr"; then
     echo "message differs: $line"
     diff "$left/stderr" "$right/stderr" | grep '^[<>]' | head -n 4 | cut -c 1-300 |
-      sed -e 's/^</    before:/' -e 's/^>/    after: /'
+      sed -e 's/^</    before:/' -e 's/^>/    after: /' || true
     messages=$((messages + 1))
   fi
 done
