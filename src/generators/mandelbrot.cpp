@@ -6,6 +6,8 @@
 
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/mandelbrot_fixed_orbit.h"
+#include "generators/mandelbrot_step.h"
 #include "generators/parallel_rows.h"
 
 namespace curvarium {
@@ -34,13 +36,20 @@ constexpr std::int32_t kWhitePoint = -1;
 // most of the time; four independent chains fill it.
 constexpr int kLanes = 4;
 
+// The orbit of one point: the software arithmetic decides nearly every step in fixed point.
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+using Orbit = FixedPointMandelbrotOrbit;
+#else
+using Orbit = ExactMandelbrotOrbit;
+#endif
+
 // The orbits of the points p_re + i p_im[k] of one grid row, k = 0 .. count - 1, written to
 // results[k] as j or kWhitePoint. The same steps as IterateMandelbrot, with two differences of
 // form only: a lane takes the next point of the row as soon as its orbit ends, and the escape
 // test compares the 80-bit sum with kEscapeSum instead of storing it first.
 void IterateRow(Real6 p_re, const Real6* p_im, int count, std::int32_t n, std::int32_t* results) {
   struct Lane {
-    Real6 p_im, z_re, z_im, w_re, w_im;
+    Orbit orbit;
     std::int32_t j = 0;
     std::int32_t steps = 0;
     int k = 0;
@@ -51,11 +60,7 @@ void IterateRow(Real6 p_re, const Real6* p_im, int count, std::int32_t n, std::i
     lane.busy = next_k < count;
     if (!lane.busy) return;
     lane.k = next_k++;
-    lane.p_im = p_im[lane.k];
-    lane.z_re = Real6();
-    lane.z_im = Real6();
-    lane.w_re = Real6(Extended(1));
-    lane.w_im = Real6(Extended(1));
+    lane.orbit = Orbit(p_re, p_im[lane.k]);
     lane.j = 0;
     lane.steps = 0;
   };
@@ -71,23 +76,12 @@ void IterateRow(Real6 p_re, const Real6* p_im, int count, std::int32_t n, std::i
       if (!lane.busy) continue;
       bool ended = lane.steps >= n;
       if (!ended) {
-        const Real6 n_re(p_re + (lane.z_re * lane.z_re - lane.z_im * lane.z_im));
-        const Real6 n_im(lane.p_im + lane.z_im * (Extended(2) * lane.z_re));
-        lane.z_re = n_re;
-        lane.z_im = n_im;
         ++lane.steps;
-        if (lane.z_re == lane.w_re && lane.z_im == lane.w_im) {
-          ended = true;
-        } else if (lane.z_re * lane.z_re + lane.z_im * lane.z_im >= kEscapeSum) {
-          ended = true;
-        } else {
-          lane.w_re = lane.z_re;
-          lane.w_im = lane.z_im;
-          ++lane.j;
-        }
+        ended = lane.orbit.Step();
+        if (!ended) ++lane.j;
       }
       if (!ended) continue;
-      const bool escaped = lane.j < n && (lane.w_re != lane.z_re || lane.w_im != lane.z_im);
+      const bool escaped = lane.j < n && lane.orbit.Moved();
       results[lane.k] = escaped ? kWhitePoint : lane.j;
       start(lane);
       busy -= !lane.busy;
