@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <variant>
 
 #include "cli/batch_command.h"
 #include "cli/command_line.h"
@@ -24,9 +25,13 @@ namespace curvarium {
 
 namespace {
 
+std::string SourceName(const std::string& from) {
+  return from == "-" ? "standard input" : from;
+}
+
 // "note: examples.txt:3 keeps ..." for a source that is a line of the examples log.
 std::string LogLineNote(const std::string& from) {
-  return std::string(kProgramName) + ": note: " + (from == "-" ? "standard input" : from) +
+  return std::string(kProgramName) + ": note: " + SourceName(from) +
          " is an examples log line, which keeps six decimals and no seed, so the picture may "
          "differ from the one that was saved\n";
 }
@@ -42,7 +47,14 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
   std::optional<PictureFormat> format;
   if (!command.output.empty()) format = FormatOfFileName(command.output);
   PictureDocument document({RenderClock(command.seed), false});
-  document.SetView(ViewToDraw(command.view, source ? &source->source : nullptr));
+  try {
+    document.SetView(ViewToDraw(command.view, source ? &source->source : nullptr));
+  } catch (const ViewError& error) {
+    // A view the source records, perhaps resized by the options, is the source's fault.
+    const auto* record = source ? std::get_if<PictureRecord>(&source->source) : nullptr;
+    if (!record || !record->view || command.view.rectangle || command.view.zoom) throw;
+    throw ViewError(SourceName(command.from) + ": " + error.what());
+  }
   const PileOutcome pile = document.Draw(plan, PileStop::kAtRefusal);
 
   bool interrupted = false;

@@ -110,12 +110,11 @@ class RecordReader {
     CheckBytes();
     ReadTag();
     PictureRecord record;
-    ReadView(record);
     do {
       if (record.generations.size() == kMaxRecordGenerations) {
         Fail("record of more than " + std::to_string(kMaxRecordGenerations) + " generations");
       }
-      record.generations.push_back(ReadGeneration());
+      record.generations.push_back(ReadGeneration(record));
     } while (next_ < line_.size());
     return record;
   }
@@ -156,15 +155,16 @@ class RecordReader {
     }
   }
 
-  // "view=X0:Y0:X1:Y1:WxH" before the first generation, when there is one.
-  void ReadView(PictureRecord& record) {
-    std::size_t at = next_;
-    while (at < line_.size() && line_[at] == ' ') ++at;
-    if (at == next_ || !line_.substr(at).starts_with(kViewKey)) return;
-    next_ = at + kViewKey.size();
+  // "view=X0:Y0:X1:Y1:WxH" at `start`, among the items of the first generation.
+  void ReadView(std::size_t start, PictureRecord& record) {
+    if (generation_number_ != 1) {
+      FailAt("the view belongs to the whole record: give view= before the first ';'", start);
+    }
+    if (record.view) FailAt("'view' given twice", start);
+    next_ = start + kViewKey.size();
     const std::string_view text = Word();
     record.view = ParseViewText(text);
-    if (!record.view) FailAt("view must be X0:Y0:X1:Y1:WxH, not '" + std::string(text) + "'", at);
+    if (!record.view) FailAt("view must be X0:Y0:X1:Y1:WxH, not " + QuotedInput(text), start);
   }
 
   // The characters up to the next blank or the end.
@@ -182,7 +182,7 @@ class RecordReader {
     while (next_ < line_.size() && line_[next_] == ' ') ++next_;
   }
 
-  GenerationRecord ReadGeneration() {
+  GenerationRecord ReadGeneration(PictureRecord& record) {
     GenerationRecord generation;
     std::array<bool, kKeyCount> seen{};
     while (true) {
@@ -198,6 +198,10 @@ class RecordReader {
         }
         if (next_ == line_.size()) FailAt("nothing after ';'", start);
         break;
+      }
+      if (line_.substr(next_).starts_with(kViewKey)) {
+        ReadView(start, record);
+        continue;
       }
       const std::size_t equals = line_.find('=', next_);
       const std::size_t blank = line_.find(' ', next_);

@@ -63,8 +63,9 @@ class RecordError : public std::runtime_error {
 // record beyond the bounds or with no generation.
 std::string WriteRecordLine(const PictureRecord& record);
 
-// Reads one record line, as WriteRecordLine writes it; keys may come in any order and one
-// trailing line end (LF or CR LF) is allowed. Raises RecordError saying what is wrong.
+// Reads one record line, as WriteRecordLine writes it; keys may come in any order, the view
+// anywhere among the items of the first generation, and one trailing line end (LF or CR LF) is
+// allowed. Raises RecordError saying what is wrong.
 PictureRecord ReadRecordLine(std::string_view line);
 
 }  // namespace curvarium

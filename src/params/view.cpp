@@ -1,37 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/view.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
-#include "params/fixed_text.h"
 #include "params/number_conversion.h"
+#include "params/quoted_input.h"
 
 namespace curvarium {
 
 namespace {
 
-// Enough decimals for any value whose text a view can hold: an 80-bit value is a dyadic
-// fraction, so its decimal expansion ends, and it reads back before that.
-constexpr int kMostDecimals = 160;
+constexpr std::string_view kTooLarge =
+    "too large a view: its points lie beyond the 80-bit range (about 1.19e4932)";
 
 bool IsFinite(Extended value) {
   return Abs(value) <= std::numeric_limits<Extended>::max();
 }
 
+// A view's number: its value, or why it is none.
+struct ViewNumber {
+  std::optional<Extended> value;
+  std::string error;
+};
+
 // A number as a view holds it: no blanks, which the record separates items with.
-std::optional<Extended> FiniteNumber(std::string_view text) {
-  if (text.empty() || text.find(' ') != std::string_view::npos) return std::nullopt;
+ViewNumber ReadNumber(std::string_view text) {
   const RealConversion conversion = ConvertReal(text);
-  if (conversion.error_position != 0 || !IsFinite(conversion.value)) return std::nullopt;
-  return conversion.value;
+  if (text.empty() || text.find(' ') != std::string_view::npos || conversion.error_position != 0) {
+    return {std::nullopt, QuotedInput(text) + " is not a number"};
+  }
+  if (!IsFinite(conversion.value)) return {std::nullopt, std::string(kTooLarge)};
+  return {conversion.value, ""};
 }
 
-// Neighbouring pixels on the same plane point: the step is lost where the coordinates are
-// largest, which is at one end of the axis.
-bool ResolvesEveryPixel(Extended first, Extended second, Extended last, Extended beyond) {
-  return first != second && last != beyond && first < second && last < beyond;
+// Fields from which on the rounding error of a product or quotient is relative and the unit in
+// the last place a normal number, well clear of the denormals.
+constexpr int kLeastBoundedField = 200;
+
+// The distance between neighbouring 80-bit values at `value` (finite, its field at least
+// kLeastBoundedField), a power of two.
+Extended UnitInLastPlace(Extended value) {
+  const int field = value.sign_exponent() & 0x7FFF;
+  return Extended::FromBits(static_cast<std::uint16_t>(field - 63), std::uint64_t{1} << 63);
+}
+
+bool IsBounded(Extended value) {
+  return (value.sign_exponent() & 0x7FFF) >= kLeastBoundedField;
+}
+
+// The pixel products k (last - first), k up to side, and the points stay within the range.
+bool PixelPointsAreFinite(Extended first, Extended last, int side) {
+  const Extended d = last - first;
+  return IsFinite(d) && IsFinite(Extended(side) * d) && IsFinite(Abs(first) + d);
+}
+
+// Whether the points first + (k (last - first)) / side, k = 0 .. side, strictly increase, so
+// that no two neighbouring pixels anywhere fall on one point.
+//
+// Why the short way holds: with d = last - first, s = d / side and e = 2^-64, each quotient
+// t_k = (k d) / side is k s (1 + n) with |n| < 3e, so t_(k+1) - t_k > s (1 - 3e (2 side + 1)) >
+// s (1 - 1e-14). The sums first + t_k lie within M = |first| + 2d, and rounding moves each by at
+// most half of U = ulp(2M), so neighbouring points differ once s (1 - 1e-14) > U; the computed
+// step, at least s (1 - e), being 2U or more is enough. Otherwise every pair is compared.
+bool ResolvesEveryPixel(Extended first, Extended last, int side) {
+  const Extended d = last - first;
+  const Extended bound = Extended(2) * (Abs(first) + Extended(2) * d);
+  const Extended step = d / side;
+  if (IsFinite(bound) && IsBounded(step) && IsBounded(bound) &&
+      step >= Extended(2) * UnitInLastPlace(bound)) {
+    return true;
+  }
+  Extended previous = first;
+  for (int k = 1; k <= side; ++k) {
+    const Extended point = first + (Extended(k) * d) / side;
+    if (!IsFinite(point) || !(previous < point)) return false;
+    previous = point;
+  }
+  return true;
 }
 
 std::optional<int> ReadSide(std::string_view text) {
@@ -55,9 +104,9 @@ ViewReading ReadView(const ViewTexts& texts) {
   const std::array<const std::string*, 4> corners = {&texts.x0, &texts.y0, &texts.x1, &texts.y1};
   std::array<Extended, 4> values;
   for (std::size_t k = 0; k < corners.size(); ++k) {
-    const std::optional<Extended> value = FiniteNumber(*corners[k]);
-    if (!value) return {std::nullopt, "view: \"" + *corners[k] + "\" is not a number"};
-    values[k] = *value;
+    const ViewNumber number = ReadNumber(*corners[k]);
+    if (!number.value) return {std::nullopt, "view: " + number.error};
+    values[k] = *number.value;
   }
   const auto [x0, y0, x1, y1] = values;
   if (!(x0 < x1) || !(y0 < y1)) {
@@ -71,25 +120,15 @@ ViewReading ReadView(const ViewTexts& texts) {
                               " pixels each way, not " + std::to_string(texts.width) + "x" +
                               std::to_string(texts.height)};
   }
-  const PlaneView view(x0, y0, x1, y1, texts.width, texts.height);
-  if (!IsFinite(x1 - x0) || !IsFinite(y1 - y0) ||
-      !ResolvesEveryPixel(view.PlaneX(0), view.PlaneX(1), view.PlaneX(view.width() - 1),
-                          view.PlaneX(view.width())) ||
-      !ResolvesEveryPixel(view.PlaneY(0), view.PlaneY(1), view.PlaneY(view.height() - 1),
-                          view.PlaneY(view.height()))) {
+  if (!PixelPointsAreFinite(x0, x1, texts.width) || !PixelPointsAreFinite(y0, y1, texts.height)) {
+    return {std::nullopt, "view: " + std::string(kTooLarge)};
+  }
+  if (!ResolvesEveryPixel(x0, x1, texts.width) || !ResolvesEveryPixel(y0, y1, texts.height)) {
     return {std::nullopt,
             "view: too deep a zoom: neighbouring pixels fall on the same point, "
             "beyond what the 80-bit arithmetic resolves"};
   }
-  return {view, ""};
-}
-
-std::string ExactText(Extended value) {
-  for (int decimals = 0; decimals < kMostDecimals; ++decimals) {
-    std::string text = FixedText(value, 0, decimals);
-    if (ConvertReal(text).value == value) return text;
-  }
-  return FixedText(value, 0, kMostDecimals);
+  return {PlaneView(x0, y0, x1, y1, texts.width, texts.height), ""};
 }
 
 ViewTexts ViewOf(Extended x0, Extended y0, Extended x1, Extended y1, int width, int height) {
@@ -98,26 +137,31 @@ ViewTexts ViewOf(Extended x0, Extended y0, Extended x1, Extended y1, int width, 
 
 std::optional<ViewTexts> ZoomedView(const ZoomTexts& zoom, int width, int height,
                                     std::string* error) {
-  const std::optional<Extended> cx = FiniteNumber(zoom.cx);
-  const std::optional<Extended> cy = FiniteNumber(zoom.cy);
-  const std::optional<Extended> factor = FiniteNumber(zoom.factor);
-  if (!cx || !cy || !factor) {
-    const std::string& bad = !cx ? zoom.cx : !cy ? zoom.cy : zoom.factor;
-    *error = "zoom: \"" + bad + "\" is not a number";
+  const ViewNumber cx = ReadNumber(zoom.cx);
+  const ViewNumber cy = ReadNumber(zoom.cy);
+  const ViewNumber factor = ReadNumber(zoom.factor);
+  if (!cx.value || !cy.value || !factor.value) {
+    *error = "zoom: " + (!cx.value ? cx.error : !cy.value ? cy.error : factor.error);
     return std::nullopt;
   }
-  if (!(*factor > 0)) {
-    *error = "zoom: the factor must be positive, not " + zoom.factor;
+  if (!(*factor.value > 0)) {
+    *error = "zoom: the factor must be positive, not " + QuotedInput(zoom.factor);
     return std::nullopt;
   }
-  const Extended half = Extended(kAreaUnits) / (Extended(2) * *factor);
-  if (!(*cx - half < *cx + half) || !(*cy - half < *cy + half)) {
+  const Extended half = Extended(kAreaUnits) / (Extended(2) * *factor.value);
+  const Extended corners[] = {*cx.value - half, *cy.value - half, *cx.value + half,
+                              *cy.value + half};
+  if (!std::all_of(std::begin(corners), std::end(corners), IsFinite)) {
+    *error = "zoom: the factor " + QuotedInput(zoom.factor) + " makes " + std::string(kTooLarge);
+    return std::nullopt;
+  }
+  if (!(corners[0] < corners[2]) || !(corners[1] < corners[3])) {
     *error =
         "zoom: too deep a zoom: the view would have no width beyond what the 80-bit "
         "arithmetic resolves";
     return std::nullopt;
   }
-  return ViewOf(*cx - half, *cy - half, *cx + half, *cy + half, width, height);
+  return ViewOf(corners[0], corners[1], corners[2], corners[3], width, height);
 }
 
 bool SplitRectangle(std::string_view text, ViewTexts& view) {
@@ -125,7 +169,9 @@ bool SplitRectangle(std::string_view text, ViewTexts& view) {
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const std::size_t colon = text.find(':');
     if ((colon == std::string_view::npos) != (k + 1 == parts.size())) return false;
-    *parts[k] = std::string(text.substr(0, colon));
+    std::string_view part = text.substr(0, colon);
+    part.remove_prefix(std::min(part.find_first_not_of(' '), part.size()));
+    *parts[k] = std::string(part);
     if (colon != std::string_view::npos) text.remove_prefix(colon + 1);
   }
   return true;

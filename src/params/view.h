@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/extended.h"
+#include "params/exact_text.h"
 
 namespace curvarium {
 
@@ -65,15 +66,14 @@ struct ViewReading {
   std::string error;              // why, for the user
 };
 
-// Reads a view. Refused: a text that is not a finite number, a rectangle of zero or negative
-// width or height, a side outside 1 .. 8020 pixels, and a rectangle so small that neighbouring
-// pixels fall on the same 80-bit plane point.
+// Reads a view. Refused: a text that is not a number (quoted as QuotedInput does), a number
+// beyond the 80-bit range, a rectangle of zero or negative width or height, a side outside
+// 1 .. 8020 pixels, a rectangle so large that a pixel's point overflows, and one so small that
+// two neighbouring pixels, anywhere in the raster, fall on the same 80-bit plane point.
 ViewReading ReadView(const ViewTexts& texts);
 
-// The shortest fixed-point text that reads back as exactly `value` (which must be finite).
-std::string ExactText(Extended value);
-
-// The texts of the rectangle (x0, y0) - (x1, y1) at width x height, written exactly.
+// The texts of the rectangle (x0, y0) - (x1, y1) at width x height, written exactly (ExactText);
+// a corner beyond the 80-bit range gets a text ReadView refuses as too large.
 ViewTexts ViewOf(Extended x0, Extended y0, Extended x1, Extended y1, int width, int height);
 
 // The default rectangle magnified `factor` times about (cx, cy): 401 / factor area units wide
@@ -86,7 +86,8 @@ std::optional<ViewTexts> ZoomedView(const ZoomTexts& zoom, int width, int height
                                     std::string* error);
 
 // "X0:Y0:X1:Y1" split at its colons into the rectangle's texts of `view`; false when there are
-// not exactly four parts.
+// not exactly four parts. Blanks before a number are dropped, as the parameter boxes pass over
+// them, so that the texts never hold a blank (a record separates its items with blanks).
 bool SplitRectangle(std::string_view text, ViewTexts& view);
 
 // The view's rectangle as SplitRectangle reads it: "X0:Y0:X1:Y1".

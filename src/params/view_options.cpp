@@ -117,6 +117,12 @@ ResolvedView ResolveView(const ViewOptions& options, const std::optional<ViewTex
     } else if (options.width || options.scale || new_rectangle) {
       const ViewReading shape = ReadView({view.x0, view.y0, view.x1, view.y1, 1, 1});
       view.height = shape.view ? HeightOfShape(view, width) : width;
+      if (view.height > kLargestViewSide) {
+        return {std::nullopt, "view: at " + std::to_string(width) +
+                                  " pixels wide the rectangle's shape is more than " +
+                                  std::to_string(kLargestViewSide) +
+                                  " pixels high: give both sides with --size WxH"};
+      }
     }
   }
   const ViewReading reading = ReadView(view);

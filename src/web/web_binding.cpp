@@ -16,6 +16,7 @@
 #include "files/picture_source.h"
 #include "params/box_panel.h"
 #include "params/nudge.h"
+#include "params/quoted_input.h"
 #include "params/read_parameters.h"
 #include "params/recommended_sets.h"
 #include "params/view.h"
@@ -196,7 +197,7 @@ int cv_set_view(const char* view) {
   if (!texts) {
     texts.emplace();
     if (!SplitRectangle(text, *texts)) {
-      Session().message = "view: \"" + std::string(text) + "\" is not X0:Y0:X1:Y1";
+      Session().message = "view: " + QuotedInput(text) + " is not X0:Y0:X1:Y1";
       return static_cast<int>(GenerateOutcome::Result::kRejected);
     }
   }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace curvarium {
 namespace {
 
@@ -33,6 +35,15 @@ TEST(ViewMovesTest, WheelNotchesAndZoomOutScaleAboutTheirPixel) {
   EXPECT_EQ(ZoomedByWheel(kArea, 0, 0, 2), (ViewTexts{"0", "0", "256.64", "256.64", 401, 401}));
   EXPECT_EQ(ZoomedByWheel(kArea, 0, 0, -1), (ViewTexts{"0", "0", "501.25", "501.25", 401, 401}));
   EXPECT_EQ(ZoomedByWheel(kArea, 7, 9, 0), ViewTexts{});
+  // Ten thousand notches are far beyond what the arithmetic resolves: refused as too deep, not as
+  // a rectangle whose corners met; a wheel reporting more counts no further.
+  const ViewTexts deepest = ZoomedByWheel(kArea, 200, 200, kMostWheelNotches);
+  const ViewReading reading = ReadView(deepest);
+  EXPECT_FALSE(reading.view);
+  EXPECT_NE(reading.error.find("too deep a zoom"), std::string::npos) << reading.error;
+  EXPECT_EQ(ZoomedByWheel(kArea, 200, 200, std::numeric_limits<int>::max()), deepest);
+  EXPECT_EQ(ZoomedByWheel(kArea, 200, 200, -std::numeric_limits<int>::max()),
+            ZoomedByWheel(kArea, 200, 200, -kMostWheelNotches));
   // Half as large about pixel (200, 200), which shows the point 200.
   EXPECT_EQ(ZoomedOut(kArea), (ViewTexts{"-200", "-200", "602", "602", 401, 401}));
 }

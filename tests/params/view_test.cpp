@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "params/number_conversion.h"
@@ -20,20 +21,23 @@ TEST(ViewTest, MalformedViewsAreRefusedWithTheirReason) {
   struct Case {
     const char* name;
     ViewTexts view;
-    const char* reason;
+    std::string reason;
   };
   const Case cases[] = {
-      {"not a number", Texts("0", "abc", "401", "401"), "\"abc\" is not a number"},
-      {"empty", Texts("", "0", "401", "401"), "\"\" is not a number"},
-      {"a blank before it", Texts(" 1", "0", "401", "401"), "\" 1\" is not a number"},
-      {"infinite", Texts("0", "0", "1e5000", "401"), "\"1e5000\" is not a number"},
+      {"not a number", Texts("0", "abc", "401", "401"), "view: 'abc' is not a number"},
+      {"empty", Texts("", "0", "401", "401"), "view: '' is not a number"},
+      {"a blank before it", Texts(" 1", "0", "401", "401"), "view: ' 1' is not a number"},
+      {"a long text, quoted in part", Texts(std::string(100000, '7') + "x", "0", "401", "401"),
+       "view: '" + std::string(80, '7') + "...' is not a number"},
+      {"beyond the range", Texts("0", "0", "1e5000", "401"), "view: too large a view"},
       {"zero width", Texts("5", "0", "5", "401"), "positive width and height"},
       {"negative width", Texts("6", "0", "5", "401"), "positive width and height"},
       {"zero height", Texts("0", "7.5", "401", "7.50"), "positive width and height"},
       {"no pixels", Texts("0", "0", "401", "401", 0, 401), "1 to 8020 pixels"},
       {"too wide", Texts("0", "0", "401", "401", 8021, 401), "1 to 8020 pixels"},
       {"too high", Texts("0", "0", "401", "401", 401, 9000), "1 to 8020 pixels"},
-      {"width overflows", Texts("-1e4932", "0", "1e4932", "401"), "too deep a zoom"},
+      {"width overflows", Texts("-1e4932", "0", "1e4932", "401"), "too large a view"},
+      {"pixel points overflow", Texts("0", "0", "1e4932", "401", 8020, 401), "too large a view"},
       // 2^-50 wide at 200 (whose last bit is 2^-56): 8016 pixels cannot be told apart.
       {"too deep",
        Texts("200", "0", "200.00000000000000088817841970012523233890533447265625", "401", 8016,
@@ -45,7 +49,57 @@ TEST(ViewTest, MalformedViewsAreRefusedWithTheirReason) {
     const ViewReading reading = ReadView(c.view);
     EXPECT_FALSE(reading.view);
     EXPECT_NE(reading.error.find(c.reason), std::string::npos) << reading.error;
+    EXPECT_LT(reading.error.size(), 200u);
   }
+}
+
+// Whether the pixels 0 .. side of the axis first .. last fall on strictly increasing points,
+// pair by pair.
+bool EveryPairApart(Extended first, Extended last, int side) {
+  for (int k = 0; k < side; ++k) {
+    const Extended here = first + (Extended(k) * (last - first)) / side;
+    const Extended next = first + (Extended(k + 1) * (last - first)) / side;
+    if (!(here < next)) return false;
+  }
+  return true;
+}
+
+TEST(ViewTest, AViewIsAcceptedExactlyWhenNoNeighbouringPixelsShareAPoint) {
+  // 241 units in the last place at 200 over 401 pixels: the ends are apart, 160 pairs inside
+  // are not.
+  const Extended ulp = 0x1p-56_x;
+  const std::string narrow = ExactText(Extended(200) + Extended(241) * ulp);
+  EXPECT_FALSE(ReadView(Texts("200", "0", narrow, "401")).view);
+  EXPECT_FALSE(ReadView(Texts("0", "200", "401", narrow)).view);
+  // Widths about the limit, at corners of both signs and in several binades, for raster sides
+  // that divide the width evenly and not: the reading agrees with comparing every pair.
+  struct Corner {
+    Extended x0;
+    Extended ulp;
+  };
+  const Corner corners[] = {
+      {Extended(200), ulp},         {Extended(-200), ulp},
+      {Extended(256), ulp * 2},     {Extended(-3) / Extended(4), 0x1p-64_x},
+      {0x1p-16000_x, 0x1p-16063_x}, {Extended(0), std::numeric_limits<Extended>::denorm_min()}};
+  int accepted = 0;
+  int refused = 0;
+  for (const Corner& corner : corners) {
+    for (const int side : {1, 3, 401, 8020}) {
+      for (const int units : {side / 4, side / 2 + 1, side - 1, side, side + 1, 2 * side - 1,
+                              2 * side, 2 * side + 1, 4 * side + 3}) {
+        if (units < 1) continue;
+        const Extended x1 = corner.x0 + Extended(units) * corner.ulp;
+        const bool apart = EveryPairApart(corner.x0, x1, side);
+        SCOPED_TRACE(::testing::Message() << corner.x0 << " side " << side << " units " << units);
+        EXPECT_EQ(ReadView(Texts(ExactText(corner.x0), "0", ExactText(x1), "401", side, 1))
+                      .view.has_value(),
+                  apart);
+        (apart ? accepted : refused) += 1;
+      }
+    }
+  }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(ViewTest, PixelsAndPlanePointsOfAView) {
@@ -68,20 +122,37 @@ TEST(ViewTest, PixelsAndPlanePointsOfAView) {
           .view);
 }
 
-TEST(ViewTest, ExactTextsReadBackToTheSameValue) {
+TEST(ViewTest, ExactTextsReadBackToTheSameValueAtEveryDepth) {
   const Extended values[] = {Extended(0),
                              Extended(1) / Extended(3),
                              Extended(-401) / Extended(7),
                              Extended(2) / Extended(1 << 30) / Extended(1 << 30),
                              Extended(123456789) * Extended(987654321),
-                             Extended(200) - Extended(1) / Extended(1 << 20)};
+                             Extended(200) - Extended(1) / Extended(1 << 20),
+                             Extended(-401) / Extended(3) * 0x1p-700_x,
+                             Extended(1) / Extended(3) * 0x1p900_x,
+                             std::numeric_limits<Extended>::max(),
+                             std::numeric_limits<Extended>::lowest(),
+                             std::numeric_limits<Extended>::min(),
+                             std::numeric_limits<Extended>::denorm_min(),
+                             std::numeric_limits<Extended>::denorm_min() * Extended(12345)};
   for (const Extended value : values) {
     const std::string text = ExactText(value);
     EXPECT_EQ(ConvertReal(text).value, value) << text;
     EXPECT_EQ(text.find(' '), std::string::npos) << text;
+    // Shorter than the fixed-point texts of such values, which run to thousands of digits.
+    EXPECT_LE(text.size(), kLongestFixedText) << text;
   }
-  EXPECT_EQ(ExactText(Extended(200)), "200");
-  EXPECT_EQ(ExactText(Extended(-3) / Extended(8)), "-0.375");
+  struct Case {
+    const char* value;
+    const char* text;
+  };
+  const Case texts[] = {
+      {"200", "200"},           {"-0.375", "-0.375"},     {"-2.005e-198", "-2.005e-198"},
+      {"4.01e200", "4.01e200"}, {"1e-50", "1e-50"},       {"0.000001", "0.000001"},
+      {"1e99999", "1e99999"},   {"-1e99999", "-1e99999"},
+  };
+  for (const Case& c : texts) EXPECT_EQ(ExactText(ConvertReal(c.value).value), c.text);
 }
 
 TEST(ViewTest, ZoomsAreCentredOnTheirPoint) {
@@ -89,12 +160,18 @@ TEST(ViewTest, ZoomsAreCentredOnTheirPoint) {
   const std::optional<ViewTexts> zoomed = ZoomedView({"200", "100.5", "4"}, 401, 401, &error);
   ASSERT_TRUE(zoomed) << error;
   EXPECT_EQ(*zoomed, Texts("149.875", "50.375", "250.125", "150.625"));
+  // Deep about the origin: exact texts in exponent form, and a view that is accepted.
+  const std::optional<ViewTexts> deep = ZoomedView({"0", "0", "1e200"}, 401, 401, &error);
+  ASSERT_TRUE(deep) << error;
+  EXPECT_EQ(*deep, Texts("-2.005e-198", "-2.005e-198", "2.005e-198", "2.005e-198"));
+  EXPECT_TRUE(ReadView(*deep).view);
   struct Case {
     ZoomTexts zoom;
     const char* reason;
   };
   const Case refused[] = {
-      {{"x", "0", "2"}, "\"x\" is not a number"},
+      {{"x", "0", "2"}, "zoom: 'x' is not a number"},
+      {{"200", "200", "1e-4932"}, "zoom: the factor '1e-4932' makes too large a view"},
       {{"0", "0", "0"}, "must be positive"},
       {{"0", "0", "-2"}, "must be positive"},
       {{"200", "200", "1e30"}, "too deep a zoom"},
@@ -120,6 +197,10 @@ TEST(ViewTest, ViewTextsRoundTripAndMalformedFormsAreRefused) {
   EXPECT_FALSE(SplitRectangle("1:2:3:4:5", rectangle));
   ASSERT_TRUE(SplitRectangle("1:2:3:4", rectangle));
   EXPECT_EQ(rectangle, Texts("1", "2", "3", "4"));
+  // Blanks before a number, as the boxes take them; a blank after one stays and is refused.
+  ASSERT_TRUE(SplitRectangle(" 0:  0:401:401 ", rectangle));
+  EXPECT_EQ(rectangle, Texts("0", "0", "401", "401 "));
+  EXPECT_FALSE(ReadView(rectangle).view);
 }
 
 TEST(ViewTest, RecordsKeepTheirViewAndOldRecordsHaveNone) {
@@ -136,12 +217,36 @@ TEST(ViewTest, RecordsKeepTheirViewAndOldRecordsHaveNone) {
             "curvarium-record/1 view=149.875:50.375:250.125:150.625:4010x4010 type=ep");
   EXPECT_EQ(ReadRecordLine(line), record);
 
-  for (const char* bad : {"curvarium-record/1 view=1:2:3:4 type=hopalong",
-                          "curvarium-record/1 view= type=hopalong"}) {
-    EXPECT_THROW(ReadRecordLine(bad), RecordError) << bad;
+  // The view may stand anywhere among the first generation's items, and only there.
+  const std::string items = old_line.substr(old_line.find("type="));
+  const std::string view_item = "view=149.875:50.375:250.125:150.625:4010x4010";
+  for (const std::string& anywhere :
+       {"curvarium-record/1 " + items + " " + view_item,
+        "curvarium-record/1 type=epicycloid " + view_item + items.substr(items.find(" scheme"))}) {
+    SCOPED_TRACE(anywhere);
+    EXPECT_EQ(ReadRecordLine(anywhere), record);
   }
-  // A view anywhere but first is no key of a generation.
-  EXPECT_THROW(ReadRecordLine(old_line + " view=0:0:401:401:401x401"), RecordError);
+  struct Bad {
+    std::string line;
+    std::string reason;
+  };
+  const Bad bad[] = {
+      {"curvarium-record/1 view=1:2:3:4 type=hopalong", "view must be X0:Y0:X1:Y1:WxH"},
+      {"curvarium-record/1 view= type=hopalong", "view must be X0:Y0:X1:Y1:WxH, not ''"},
+      {"curvarium-record/1 view=" + std::string(3 << 20, '1'),
+       "view must be X0:Y0:X1:Y1:WxH, not '" + std::string(80, '1') + "...'"},
+      {"curvarium-record/1 " + view_item + " " + view_item + " " + items, "'view' given twice"},
+      {old_line + " ; " + items + " " + view_item, "give view= before the first ';'"},
+  };
+  for (const Bad& b : bad) {
+    try {
+      ReadRecordLine(b.line);
+      ADD_FAILURE() << b.line.substr(0, 100);
+    } catch (const RecordError& error) {
+      EXPECT_NE(std::string(error.what()).find(b.reason), std::string::npos) << error.what();
+      EXPECT_LT(std::string(error.what()).size(), 200u);
+    }
+  }
 }
 
 }  // namespace

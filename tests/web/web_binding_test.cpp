@@ -255,8 +255,8 @@ TEST(WebBindingTest, RefusedViewsSayWhyAndChangeNothing) {
   const Case cases[] = {
       {"zero width", [] { return cv_set_view("1:1:1:2"); },
        "view: the rectangle must have a positive width and height (X0 < X1, Y0 < Y1)"},
-      {"not a number", [] { return cv_set_view("a:0:1:1"); }, "view: \"a\" is not a number"},
-      {"three parts", [] { return cv_set_view("1:2:3"); }, "view: \"1:2:3\" is not X0:Y0:X1:Y1"},
+      {"not a number", [] { return cv_set_view("a:0:1:1"); }, "view: 'a' is not a number"},
+      {"three parts", [] { return cv_set_view("1:2:3"); }, "view: '1:2:3' is not X0:Y0:X1:Y1"},
       {"too deep a frame", [] { return cv_zoom_to_frame(0, 0, 10, 10); },
        "view: too deep a zoom: neighbouring pixels fall on the same point, beyond what the "
        "80-bit arithmetic resolves"},
