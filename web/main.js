@@ -5,6 +5,7 @@ import { Engine, Superseded } from './engine.js';
 import { latin1Bytes } from './latin1.js';
 import { fragmentOf, readFragment } from './link.js';
 import { kMaxSourceBytes } from './limits.js';
+import { listenToTouch } from './touch.js';
 
 const kTypes = ['Hopalong', 'CircleSquare', 'Mandelbrot', 'Graphtals', 'Epicycloid',
   'Hypocycloid', 'Corners', 'Koch snowflake', 'Dragon curve'];
@@ -428,12 +429,16 @@ function legacyArgs(op, [a, b, c, d]) {
 }
 
 // The area pixel under a pointer, kept on the area whatever size the page shows it at.
-function areaPixel(event) {
+function areaPixelAt(clientX, clientY) {
   const box = canvas.getBoundingClientRect();
   const on = (offset, extent, pixels) =>
     Math.min(Math.max(Math.floor((offset * pixels) / extent), 0), pixels - 1);
-  return [on(event.clientX - box.left, box.width, canvas.width),
-    on(event.clientY - box.top, box.height, canvas.height)];
+  return [on(clientX - box.left, box.width, canvas.width),
+    on(clientY - box.top, box.height, canvas.height)];
+}
+
+function areaPixel(event) {
+  return areaPixelAt(event.clientX, event.clientY);
 }
 
 // The drag under way: a zoom frame or a move of the picture, from one area pixel to another.
@@ -457,6 +462,8 @@ function endDrag() {
 }
 
 function startDrag(event) {
+  // Fingers have gestures of their own (touch.js).
+  if (event.pointerType === 'touch') return;
   const pan = event.button === 1 || (event.button === 0 && event.shiftKey);
   if (drag || (event.button !== 0 && !pan)) return;
   event.preventDefault();
@@ -542,6 +549,10 @@ function listenToTheArea() {
     if (event.button === 1) event.preventDefault();
   });
   canvas.addEventListener('wheel', onWheel, { passive: false });
+  listenToTouch(canvas, areaPixelAt, {
+    pan: (dx, dy) => run(() => moveView('pan', [dx, dy])),
+    zoom: (x, y, notches) => run(() => moveView('zoomByWheel', [x, y, notches])),
+  });
   canvas.addEventListener('keydown', onAreaKey);
   document.addEventListener('keydown', onPageKey);
   $('zoom-out').addEventListener('click', () => run(() => moveView('zoomOut')));
