@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libpng-dev libgif-dev libexpat1-dev zlib1g-dev
+  libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev webp ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   fonts-liberation2 clang libclang-rt-14-dev xvfb xdotool xclip x11-utils
   scdoc librsvg2-bin

@@ -9,6 +9,7 @@
 
 #include "cli/frame_names.h"
 #include "cli/render.h"
+#include "files/animation_writer.h"
 #include "files/picture_format.h"
 #include "params/box_texts.h"
 #include "params/paper_size.h"
@@ -475,7 +476,12 @@ class Modes {
       CheckPrint(PictureFormat::kGif);
       return command;
     }
-    if (Given("--delay")) Refuse("--delay is for an animated .gif");
+    if (const std::optional<AnimationFormat> animation = AnimationFormatOfFileName(first);
+        animation && !pattern.numbered()) {
+      CheckAnimation(*animation, first);
+      return command;
+    }
+    if (Given("--delay")) Refuse("--delay is for an animation: .gif, .webp, .webm or .mp4");
     const std::optional<PictureFormat> format = FormatOfFileName(first);
     if (!format) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
@@ -492,6 +498,24 @@ class Modes {
   bool GivenView() const {
     return Given("--view") || Given("--zoom") || Given("--size") || Given("--scale") ||
            Given("--dpi") || Given("--paper") || Given("--margin");
+  }
+
+  // An animation through a library: one this build writes, at a frame rate, without print
+  // options.
+  void CheckAnimation(AnimationFormat format, const std::string& name) const {
+    for (const char* option : {"--dpi", "--paper", "--margin", "--dedupe"}) {
+      if (Given(option)) {
+        Refuse(std::string(option) + " is for pictures, not for the animation " +
+               QuotedInput(name));
+      }
+    }
+    if (reading_.command.sweep.delay_ms == 0) {
+      Refuse("--delay 0 gives " + QuotedInput(name) +
+             " no frame rate: give at least 1 millisecond a frame");
+    }
+    if (const std::string missing = AnimationFormatMissing(format); !missing.empty()) {
+      Refuse("-o " + QuotedInput(name) + ": " + missing);
+    }
   }
 
   // What the print options say for files of `format`: a resolution where the format keeps one,
@@ -699,11 +723,13 @@ std::string UsageText() {
          std::to_string(kMostFrames) +
          "\n"
          "  -o ANIMATION.gif\n"
-         "                one looping animated GIF\n"
+         "                one looping animated GIF; ANIMATION.webp a lossless animated WebP,\n"
+         "                ANIMATION.webm a VP9 video, ANIMATION.mp4 an H.264 video (lossy)\n"
          "  -o PATTERN    one file per frame, named by a printf-style %d pattern counting from 1,\n"
          "                such as frames/f%04d.png (also .bmp, .gif and .svg; %% for a percent\n"
          "                sign)\n"
-         "  --delay MS    milliseconds per frame of a GIF, in steps of 10 (default " +
+         "  --delay MS    milliseconds per frame of an animation, in steps of 10 for a GIF\n"
+         "                (default " +
          std::to_string(kDefaultFrameDelayMs) +
          ")\n"
          "  --pile        each frame drawn over the ones before it, as \"Generate!\" pressed\n"

@@ -19,6 +19,7 @@
 #include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "files/animation_writer.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
 #include "params/picture_record.h"
@@ -122,14 +123,16 @@ struct FrameResult {
   GenerateOutcome outcome;
   PendingFile file;  // a file of its own; empty when the drawing failed or none is wanted
   std::optional<CompressedGifFrame> animation_frame;
-  std::string record;  // for an animation: what the frame adds to the area
+  std::optional<RgbImage> pixels;  // a frame of an animation written through its library
+  std::string record;              // for an animation: what the frame adds to the area
 };
 
 // Where the frames go.
 enum class FrameOutput {
-  kAnimation,   // one animated GIF
-  kEveryFrame,  // a file per frame
-  kLastFrame,   // one file: the final pile, or the only frame
+  kAnimation,         // one animated GIF
+  kLibraryAnimation,  // one animated WebP, WebM or MP4
+  kEveryFrame,        // a file per frame
+  kLastFrame,         // one file: the final pile, or the only frame
 };
 
 // Draws frames and turns them into what their output needs: each frame on a fresh program of
@@ -144,11 +147,17 @@ class FrameDrawer {
     const bool fresh = !pile_ || !document_;
     if (fresh) document_ = frames_.FreshDocument();
     document_->SetView(frames_.View(frame));
-    FrameResult result{document_->Draw(frames_.Step(frame, fresh)), {}, std::nullopt, ""};
+    FrameResult result{
+        document_->Draw(frames_.Step(frame, fresh)), {}, std::nullopt, std::nullopt, ""};
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
     switch (output_) {
       case FrameOutput::kAnimation:
-        result.animation_frame = AnimationFrameOf(*document_);
+      case FrameOutput::kLibraryAnimation:
+        if (output_ == FrameOutput::kAnimation) {
+          result.animation_frame = AnimationFrameOf(*document_);
+        } else {
+          result.pixels = document_->Pixels();
+        }
         result.record =
             WriteRecordLine({{document_->Record().generations.back()}, document_->Record().view});
         break;
@@ -180,10 +189,13 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
 
   const FrameNamePattern pattern = *FrameNamePattern::Parse(command.output).pattern;
   const std::string first_name = pattern.Name(1);
-  const PictureFormat format = *FormatOfFileName(first_name);
+  const std::optional<AnimationFormat> library_animation =
+      pattern.numbered() ? std::nullopt : AnimationFormatOfFileName(first_name);
+  const PictureFormat format = FormatOfFileName(first_name).value_or(PictureFormat::kPng);
   const bool pile = command.sweep.pile;
   const FrameOutput output = pattern.numbered()            ? FrameOutput::kEveryFrame
                              : IsAnimationName(first_name) ? FrameOutput::kAnimation
+                             : library_animation           ? FrameOutput::kLibraryAnimation
                                                            : FrameOutput::kLastFrame;
   // Every frame's folder is made before the first frame is drawn: a %d in a folder's name
   // gives each frame a folder of its own.
@@ -192,10 +204,24 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
     folders.MakeFolderOf(pattern.Name(frame + 1));
   }
   std::optional<AnimationFile> animation;
+  const std::optional<ViewTexts> size = frames.View(0);
+  const int width = size ? size->width : kAreaUnits;
+  const int height = size ? size->height : kAreaUnits;
   if (output == FrameOutput::kAnimation) {
-    const std::optional<ViewTexts> size = frames.View(0);
-    animation.emplace(first_name, command.sweep.delay_ms, size ? size->width : kAreaUnits,
-                      size ? size->height : kAreaUnits);
+    animation.emplace(first_name, command.sweep.delay_ms, width, height);
+  }
+  // The library's writer is made before the first frame is drawn, so a codec it lacks is
+  // reported at once; the file is written only when every frame is in.
+  std::optional<OutputFile> library_file;
+  std::unique_ptr<AnimationWriter> library_writer;
+  if (library_animation) {
+    library_file.emplace(first_name);
+    try {
+      library_writer = MakeAnimationWriter(*library_animation, *library_file,
+                                           {width, height, command.sweep.delay_ms});
+    } catch (const AnimationError& error) {
+      throw OutputError("cannot write " + first_name + ": " + error.what());
+    }
   }
 
   ProgressLine progress(err, reporting.progress, "frame", frames.count());
@@ -219,6 +245,7 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
       return false;
     }
     if (result.animation_frame) animation->Add(*result.animation_frame, result.record);
+    if (result.pixels) library_writer->Add(*result.pixels, result.record);
     if (!result.file.empty()) result.file.Write(pattern.Name(frame + 1));
     drawn = frame + 1;
     progress.Update(drawn);
@@ -239,6 +266,14 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
 
   // The frames before an error are kept; an animation without a frame is no file.
   if (animation && drawn > 0) animation->Finish();
+  if (library_writer && drawn > 0) {
+    try {
+      library_writer->Finish();
+    } catch (const AnimationError& error) {
+      throw OutputError("cannot write " + first_name + ": " + error.what());
+    }
+    library_file->Commit();
+  }
   if (output == FrameOutput::kLastFrame && drawn > 0 && drawn < frames.count()) {
     // A pile stopped by an error: its file shows the frames before the error, drawn again.
     FrameDrawer again(frames, FrameOutput::kEveryFrame, format, true);

@@ -241,7 +241,7 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "--delay", "-1", "-o", "a.gif"},
        "bad delay '-1'"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "--delay", "90", "-o", "f%d.png"},
-       "--delay is for an animated .gif"},
+       "--delay is for an animation"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "a.png"},
        "all 3 frames would go to 'a.png'"},
       {{"--type", "4", "--sweep", "c=1:9", "--frames", "3", "-o", "f%d-%d.png"},

@@ -326,9 +326,9 @@ TEST(RenderCommandTest, HelpNamesEveryOption) {
   ScratchDirectory directory;
   const ProcessResult result = RunRender({"--help"}, directory.path());
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--type", "--scheme", "-a TEXT", "-M TEXT", "-N TEXT", "--row",
-                             "--seed", "--start-seed", "-o FILE", "--gallery", "--from SOURCE",
-                             "--print-record", "kochsnowflake", "inorder"}) {
+  for (const char* option :
+       {"--type", "--scheme", "-a TEXT", "-M TEXT", "-N TEXT", "--row", "--seed", "--start-seed",
+        "-o FILE", "--gallery", "--from SOURCE", "--print-record", "kochsnowflake", "inorder"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
