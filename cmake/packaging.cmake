@@ -70,6 +70,13 @@ set(CPACK_DEBIAN_CURVARIUM_DESCRIPTION "${curvarium_synopsis}\n${CPACK_PACKAGE_D
 set(CPACK_DEBIAN_CURVARIUM_PACKAGE_DEPENDS qt6-qpa-plugins)
 # The window's font; another sans-serif face is taken without it.
 set(CPACK_DEBIAN_CURVARIUM_PACKAGE_RECOMMENDS fonts-liberation2)
+# Videos are written through FFmpeg's libraries, loaded only then, so no binary links them.
+if(CURVARIUM_WITH_VIDEO)
+  foreach(library avcodec avformat swscale)
+    string(REGEX MATCH "^[0-9]+" major "${LIBAV_lib${library}_VERSION}")
+    string(APPEND CPACK_DEBIAN_CURVARIUM_PACKAGE_RECOMMENDS ", lib${library}${major}")
+  endforeach()
+endif()
 if(CURVARIUM_BUILD_PYTHON)
   set(python_package PYTHON3-CURVARIUM)
   set(CPACK_DEBIAN_${python_package}_PACKAGE_NAME python3-curvarium)
