@@ -18,7 +18,7 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
   ProgramState state(clock);
   StartLikeTheWindow(state);
   ViewCanvas canvas(view, first_row, rows);
-  state.canvas = &canvas;
+  state.target = &canvas;
   DrawPile(state, ReplaySteps(record), PileStop::kAtRefusal);
   RgbImage image;
   image.width = view.width();

@@ -5,24 +5,37 @@
 
 namespace curvarium {
 
-namespace {
-
-constexpr long long kOffset = DrawingArea::kOffset;
-
-// Client coordinates of an area coordinate; lines reach far outside and must not wrap.
-int ToClient(std::int32_t area) {
-  return static_cast<int>(std::clamp(area + kOffset, static_cast<long long>(INT32_MIN),
-                                     static_cast<long long>(INT32_MAX)));
-}
-
-}  // namespace
-
 DrawingArea::DrawingArea(ClientSurface& surface)
     : surface_(surface), area_pixels_(static_cast<std::size_t>(kSize) * kSize, kWhite) {}
 
+int DrawingArea::ClientOf(std::int64_t area) {
+  return static_cast<int>(std::clamp<std::int64_t>(area + kOffset, INT32_MIN, INT32_MAX));
+}
+
 void DrawingArea::DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  surface_.MoveTo(ToClient(x1), ToClient(y1));
-  surface_.LineTo(ToClient(x2), ToClient(y2));
+  surface_.MoveTo(ClientOf(x1), ClientOf(y1));
+  surface_.LineTo(ClientOf(x2), ClientOf(y2));
+}
+
+void DrawingArea::DrawSegment(const AreaPoint& from, const AreaPoint& to) {
+  surface_.MoveTo(ClientOf(from.x), ClientOf(from.y));
+  surface_.LineTo(ClientOf(to.x), ClientOf(to.y));
+}
+
+void DrawingArea::MoveToIfOn(const AreaPoint& point) {
+  if (OnArea(point)) {
+    surface_.MoveTo(static_cast<int>(point.x + kOffset), static_cast<int>(point.y + kOffset));
+  }
+}
+
+void DrawingArea::LineToIfOn(const AreaPoint& point) {
+  if (OnArea(point)) {
+    surface_.LineTo(static_cast<int>(point.x + kOffset), static_cast<int>(point.y + kOffset));
+  }
+}
+
+void DrawingArea::MovePen(const AreaPoint& point) {
+  surface_.MoveTo(static_cast<int>(point.x + kOffset), static_cast<int>(point.y + kOffset));
 }
 
 void DrawingArea::CaptureArea() {

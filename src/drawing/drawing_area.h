@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "drawing/client_surface.h"
+#include "drawing/drawing_target.h"
 #include "drawing/point_observer.h"
 
 namespace curvarium {
 
-// The 401 x 401 drawing area at client pixels 10..410 and its backing store AreaPixels.
-class DrawingArea {
+// The 401 x 401 drawing area at client pixels 10..410 and its backing store AreaPixels. As a
+// drawing target it takes every point's area pixel; its raster is the area itself.
+class DrawingArea : public DrawingTarget {
  public:
   static constexpr int kSize = 401;
   static constexpr int kOffset = 10;  // area point (x, y) is client pixel (x + 10, y + 10)
@@ -38,6 +40,30 @@ class DrawingArea {
 
   // Pen line in area coordinates, unclipped and unrecorded; the end pixel is left out.
   void DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+  // The client coordinate of an area coordinate, held within the 32-bit range, since lines
+  // reach far outside the area and must not wrap.
+  static int ClientOf(std::int64_t area);
+  static bool OnArea(const AreaPoint& point) {
+    return static_cast<std::uint64_t>(point.x) <= 400u &&
+           static_cast<std::uint64_t>(point.y) <= 400u;
+  }
+
+  void PlotPoint(const AreaPoint& point, Colour colour) override {
+    if (OnArea(point)) {
+      PlotPoint(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
+    }
+  }
+  void SetPenColour(Colour colour) override { surface_.set_pen_colour(colour); }
+  void DrawSegment(const AreaPoint& from, const AreaPoint& to) override;
+  void MoveToIfOn(const AreaPoint& point) override;
+  void LineToIfOn(const AreaPoint& point) override;
+  void MovePen(const AreaPoint& point) override;
+  RasterRows Raster() const override { return {kSize, kSize, 0, kSize}; }
+  Extended PlaneX(int x) const override { return Extended(x); }
+  Extended PlaneY(int y) const override { return Extended(y); }
+  void SetPixel(int x, int y, Colour colour) override { PlotPoint(x, y, colour); }
+  void Clear() override { ClearArea(); }
 
   // Copies the area as the surface shows it into AreaPixels.
   void CaptureArea();

@@ -94,29 +94,64 @@ void WriteSvgEnd(ByteSink& sink) {
 SvgRecorder::SvgRecorder(ProgramState& state) : SvgRecorder(state, kept_) {}
 
 SvgRecorder::SvgRecorder(ProgramState& state, ByteSink& elements)
-    : state_(state), elements_(elements) {
-  state_.surface.set_line_observer(this);
-  state_.area.set_point_observer(this);
+    : state_(state), area_(state.area), previous_target_(state.target), elements_(elements) {
+  state_.target = this;
 }
 
 SvgRecorder::~SvgRecorder() {
-  state_.surface.set_line_observer(nullptr);
-  state_.area.set_point_observer(nullptr);
+  state_.target = previous_target_;
 }
 
-void SvgRecorder::OnLine(int x0, int y0, int x1, int y1, Colour colour) {
+void SvgRecorder::PlotPoint(const AreaPoint& point, Colour colour) {
+  if (DrawingArea::OnArea(point)) {
+    WriteRect(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
+  }
+  area_.PlotPoint(point, colour);
+}
+
+void SvgRecorder::SetPixel(int x, int y, Colour colour) {
+  if (static_cast<unsigned>(x) <= 400u && static_cast<unsigned>(y) <= 400u) WriteRect(x, y, colour);
+  area_.SetPixel(x, y, colour);
+}
+
+// The line as the area's pen draws it: its ends held within the client coordinates' range.
+void SvgRecorder::DrawSegment(const AreaPoint& from, const AreaPoint& to) {
   constexpr long long kOffset = DrawingArea::kOffset;
+  WriteLine(DrawingArea::ClientOf(from.x) - kOffset, DrawingArea::ClientOf(from.y) - kOffset,
+            DrawingArea::ClientOf(to.x) - kOffset, DrawingArea::ClientOf(to.y) - kOffset,
+            area_.surface().pen_colour());
+  area_.DrawSegment(from, to);
+}
+
+void SvgRecorder::LineToIfOn(const AreaPoint& point) {
+  if (DrawingArea::OnArea(point)) {
+    constexpr long long kOffset = DrawingArea::kOffset;
+    const ClientSurface& surface = area_.surface();
+    WriteLine(surface.pen_x() - kOffset, surface.pen_y() - kOffset, point.x, point.y,
+              surface.pen_colour());
+  }
+  area_.LineToIfOn(point);
+}
+
+void SvgRecorder::Clear() {
+  for (long long x = 0; x < DrawingArea::kSize; ++x) {
+    WriteLine(x, 0, x, DrawingArea::kSize, kWhite);
+  }
+  area_.Clear();
+}
+
+void SvgRecorder::WriteLine(long long x0, long long y0, long long x1, long long y1, Colour colour) {
   ElementText line;
   line << "<line x1=\"";
-  line.PixelCentre(x0 - kOffset) << "\" y1=\"";
-  line.PixelCentre(y0 - kOffset) << "\" x2=\"";
-  line.PixelCentre(x1 - kOffset) << "\" y2=\"";
-  line.PixelCentre(y1 - kOffset) << "\" stroke=\"";
+  line.PixelCentre(x0) << "\" y1=\"";
+  line.PixelCentre(y0) << "\" x2=\"";
+  line.PixelCentre(x1) << "\" y2=\"";
+  line.PixelCentre(y1) << "\" stroke=\"";
   line.SvgColour(colour) << "\"/>\n";
   elements_.Write(line.view());
 }
 
-void SvgRecorder::OnPoint(std::int32_t x, std::int32_t y, Colour colour) {
+void SvgRecorder::WriteRect(std::int32_t x, std::int32_t y, Colour colour) {
   ElementText rect;
   rect << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"1\" height=\"1\" fill=\"";
   rect.SvgColour(colour) << "\"/>\n";

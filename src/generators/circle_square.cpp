@@ -14,7 +14,6 @@ namespace curvarium {
 namespace {
 
 constexpr std::int32_t kCentre = 200;
-constexpr int kSize = 401;
 
 // The band colouring by k = Round(3 - 2s), k = 1 .. 5: the exact halves 1.5, 2.5, 3.5 and 4.5
 // go to the even neighbour, which closes the bands of 0.25 <= |s| <= 0.75 at both ends.
@@ -55,53 +54,31 @@ std::optional<Colour> CircleSquareColourAt(Extended u, Extended v, Real6 m, std:
   return CentredColour(u - kCentre, v - kCentre, m, scheme);
 }
 
-namespace {
-
-// A view's pixels in the same order and with the same threads as the area's.
-void DrawOnCanvas(ViewCanvas& canvas, Real6 m, std::int32_t scheme, unsigned workers) {
-  const PlaneView& view = canvas.view();
-  const int width = view.width();
-  const int rows = canvas.rows();
-  std::vector<Extended> u(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) u[static_cast<std::size_t>(x)] = view.PlaneX(x);
-  std::vector<Colour> colours(static_cast<std::size_t>(width) * rows);
-  ForEachRowInParallel(
-      rows,
-      [&](int row) {
-        const Extended v = view.PlaneY(canvas.first_row() + row);
-        Colour* out = &colours[static_cast<std::size_t>(row) * width];
-        for (int x = 0; x < width; ++x) {
-          *out++ = *CircleSquareColourAt(u[static_cast<std::size_t>(x)], v, m, scheme);
-        }
-      },
-      workers);
-  const Colour* colour = colours.data();
-  for (int row = 0; row < rows; ++row) {
-    for (int x = 0; x < width; ++x) canvas.SetPixel(x, canvas.first_row() + row, *colour++);
-  }
-}
-
-}  // namespace
-
+// The colour of every pixel of the target, computed on `workers` threads, then plotted rows
+// top to bottom, each from left to right.
 void DrawCircleSquare(ProgramState& state, unsigned workers) {
   const Real6 m = state.params.ParamM;
   const std::int32_t scheme = state.params.ColorScheme;
-  if (state.canvas && (IsBandScheme(scheme) || IsTwoColourScheme(scheme))) {
-    DrawOnCanvas(*state.canvas, m, scheme, workers);
-  } else if (IsBandScheme(scheme) || IsTwoColourScheme(scheme)) {
-    // The pixels are independent: their colours are computed on every core, then plotted in
-    // the order rows top to bottom, each from left to right.
-    std::vector<Colour> colours(static_cast<std::size_t>(kSize) * kSize);
+  if (IsBandScheme(scheme) || IsTwoColourScheme(scheme)) {
+    DrawingTarget& target = *state.target;
+    const RasterRows raster = target.Raster();
+    const int width = raster.width;
+    std::vector<Extended> u(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) u[static_cast<std::size_t>(x)] = target.PlaneX(x);
+    std::vector<Colour> colours(static_cast<std::size_t>(width) * raster.rows);
     ForEachRowInParallel(
-        kSize,
-        [&](int y) {
-          Colour* out = &colours[static_cast<std::size_t>(y) * kSize];
-          for (std::int32_t x = 0; x < kSize; ++x) *out++ = *CircleSquareColour(x, y, m, scheme);
+        raster.rows,
+        [&](int row) {
+          const Extended v = target.PlaneY(raster.first_row + row);
+          Colour* out = &colours[static_cast<std::size_t>(row) * width];
+          for (int x = 0; x < width; ++x) {
+            *out++ = *CircleSquareColourAt(u[static_cast<std::size_t>(x)], v, m, scheme);
+          }
         },
         workers);
     const Colour* colour = colours.data();
-    for (std::int32_t y = 0; y < kSize; ++y) {
-      for (std::int32_t x = 0; x < kSize; ++x) state.area.PlotPoint(x, y, *colour++);
+    for (int row = 0; row < raster.rows; ++row) {
+      for (int x = 0; x < width; ++x) target.SetPixel(x, raster.first_row + row, *colour++);
     }
   }
   FinishGeneration(state);

@@ -20,57 +20,31 @@ constexpr Extended kStepAngle = 0.6283_x;
 constexpr std::int32_t kCentre = 200;
 constexpr Extended kRadius = 190;
 
-struct RimPoint {
-  std::int32_t x;
-  std::int32_t y;
-};
-
-// The sine goes across and the cosine down, so angle 0 is the bottom of the circle.
-RimPoint RimPointAt(Real6 angle) {
+// The sine goes across and the cosine down, so angle 0 is the bottom of the circle. The rim
+// point's pixel is rounded on its own, and segments slide between pixels.
+AreaPoint RimPointAt(Real6 angle) {
   const auto [sine, cosine] = SineAndCosine(angle);
-  return {kCentre + Round(kRadius * sine), kCentre + Round(kRadius * cosine)};
+  return {kCentre + Round(kRadius * sine), kCentre + Round(kRadius * cosine),
+          kCentre + kRadius * sine, kCentre + kRadius * cosine};
 }
 
-// A point sliding from (x1, y1) at f = 0 to (x2, y2) at f = 1.
-std::int32_t Slide(Real6 f, std::int32_t from, std::int32_t to) {
-  return from + Round(f * (to - from));
-}
-
-// The same unrounded, for a view: rim points and sliding points keep their fractions.
-struct PlanePoint {
-  Extended x;
-  Extended y;
-};
-
-PlanePoint PlaneRimPointAt(Real6 angle) {
-  return {kCentre + kRadius * Sine(angle), kCentre + kRadius * Cosine(angle)};
-}
-
-Extended PlaneSlide(Real6 f, Extended from, Extended to) {
-  return from + f * (to - from);
-}
-
-void DrawPlaneCorner(ProgramState& state, ViewCanvas& canvas, PlanePoint p, PlanePoint q,
-                     PlanePoint r, std::int32_t n) {
-  for (std::int32_t k = 1; k <= n + 1; ++k) {
-    canvas.surface().set_pen_colour(state.PickColor(k, n + 1));
-    const Real6 f(Extended(k - 1) / n);
-    canvas.DrawSegment(PlaneSlide(f, p.x, q.x), PlaneSlide(f, p.y, q.y), PlaneSlide(f, q.x, r.x),
-                       PlaneSlide(f, q.y, r.y));
-  }
+// A point sliding from `from` at f = 0 to `to` at f = 1.
+AreaPoint Slide(Real6 f, const AreaPoint& from, const AreaPoint& to) {
+  return {from.x + Round(f * (to.x - from.x)), from.y + Round(f * (to.y - from.y)),
+          from.u + f * (to.u - from.u), from.v + f * (to.v - from.v)};
 }
 
 }  // namespace
 
-// The corner with sides P = (x1, y1) to Q = (x2, y2) and Q to R = (x3, y3), filled with n + 1
-// segments from a point sliding along PQ to one sliding along QR: the first is PQ itself, the
-// last QR.
-void DrawCorner(ProgramState& state, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                std::int32_t y2, std::int32_t x3, std::int32_t y3, std::int32_t n) {
+// The corner with sides P to Q and Q to R, filled with n + 1 segments from a point sliding
+// along PQ to one sliding along QR: the first is PQ itself, the last QR.
+void DrawCorner(ProgramState& state, const AreaPoint& p, const AreaPoint& q, const AreaPoint& r,
+                std::int32_t n) {
+  DrawingTarget& target = *state.target;
   for (std::int32_t k = 1; k <= n + 1; ++k) {
-    state.surface.set_pen_colour(state.PickColor(k, n + 1));
+    target.SetPenColour(state.PickColor(k, n + 1));
     const Real6 f(Extended(k - 1) / n);
-    state.area.DrawSegment(Slide(f, x1, x2), Slide(f, y1, y2), Slide(f, x2, x3), Slide(f, y2, y3));
+    target.DrawSegment(Slide(f, p, q), Slide(f, q, r));
   }
 }
 
@@ -84,19 +58,13 @@ void DrawCorners(ProgramState& state) {
     const Real6 theta(Extended(i - 1) * kFullTurn / N);
     const Real6 theta_plus(theta + a * kStepAngle);
     const Real6 theta_minus(theta - a * kStepAngle);
-    const RimPoint B = RimPointAt(theta);
-    const RimPoint C_plus = RimPointAt(theta_plus);
-    const RimPoint C_minus = RimPointAt(theta_minus);
+    const AreaPoint centre{kCentre, kCentre, kCentre, kCentre};
+    const AreaPoint rim = RimPointAt(theta);
+    const AreaPoint rim_plus = RimPointAt(theta_plus);
+    const AreaPoint rim_minus = RimPointAt(theta_minus);
     const std::int32_t n = Round(b);
-    if (state.canvas) {
-      const PlanePoint centre{kCentre, kCentre};
-      const PlanePoint rim = PlaneRimPointAt(theta);
-      DrawPlaneCorner(state, *state.canvas, centre, rim, PlaneRimPointAt(theta_plus), n);
-      DrawPlaneCorner(state, *state.canvas, centre, rim, PlaneRimPointAt(theta_minus), n);
-      continue;
-    }
-    DrawCorner(state, kCentre, kCentre, B.x, B.y, C_plus.x, C_plus.y, n);
-    DrawCorner(state, kCentre, kCentre, B.x, B.y, C_minus.x, C_minus.y, n);
+    DrawCorner(state, centre, rim, rim_plus, n);
+    DrawCorner(state, centre, rim, rim_minus, n);
   }
   FinishGeneration(state);
 }

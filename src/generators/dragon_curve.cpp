@@ -30,6 +30,7 @@ constexpr std::int32_t kAreaYBase = 350;
 
 void DrawDragonCurve(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
+  DrawingTarget& target = *state.target;
   state.random.Reseed();
   Real6 x;
   Real6 y;
@@ -45,13 +46,9 @@ void DrawDragonCurve(ProgramState& state) {
       y_next = Real6((y * kHalf + x * kHalf) - kOffsetBY);
     }
     const Colour colour = state.PickColor(i, n);
-    const std::int32_t py = kAreaYBase - Round(y_next);
-    const std::int32_t px = Round(x_next) - kAreaXShift;
-    if (state.canvas) {
-      state.canvas->PlotPoint(x_next - kAreaXShift, kAreaYBase - y_next, colour);
-    } else {
-      state.area.PlotPoint(px, py, colour);
-    }
+    const std::int64_t py = kAreaYBase - std::int64_t{Round(y_next)};
+    const std::int64_t px = std::int64_t{Round(x_next)} - kAreaXShift;
+    target.PlotPoint({px, py, x_next - kAreaXShift, kAreaYBase - y_next}, colour);
     x = x_next;
     y = y_next;
   }

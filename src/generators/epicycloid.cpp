@@ -17,72 +17,29 @@ namespace {
 constexpr Extended kAngleStep = 6.2831852_x;
 // The curve is scaled so that its farthest reach is 195 pixels from the centre.
 constexpr Extended kScaleRadius = 195;
-// The centre of both circles in client pixels, and the client range a point must lie in.
-constexpr std::int32_t kCentre = 210;
-constexpr std::int32_t kLowest = 10;
-constexpr std::int32_t kHighest = 410;
-// The same centre in area units.
-constexpr std::int32_t kAreaCentre = 200;
+// The centre of both circles in area units.
+constexpr std::int32_t kCentre = 200;
 
-// Client coordinates of a scaled point; 64 bits, since a hypocycloid's point can lie near the
-// end of the 32-bit range before the centre is added.
-std::int64_t ToClient(Real6 scaled) {
-  return std::int64_t{Round(scaled)} + kCentre;
-}
-
-bool InClientRange(std::int64_t x, std::int64_t y) {
-  return x >= kLowest && x <= kHighest && y >= kLowest && y <= kHighest;
-}
-
-// Restores ParamB when the hypocycloid ends, also when an arithmetic error cuts it short, so
-// the parameter set never keeps a b the user did not enter.
-class NegatedRadius {
- public:
-  explicit NegatedRadius(ParameterSet& params) : params_(params), entered_(params.ParamB) {
-    params_.ParamB = Real6(-entered_);
-  }
-  ~NegatedRadius() { params_.ParamB = entered_; }
-  NegatedRadius(const NegatedRadius&) = delete;
-  NegatedRadius& operator=(const NegatedRadius&) = delete;
-
- private:
-  ParameterSet& params_;
-  Real6 entered_;
-};
-
-// The curve seen through a view: the unrounded points mapped to its raster, and a point off
-// the raster skipped as a point off the area is.
-void DrawOnCanvas(ProgramState& state, ViewCanvas& canvas) {
-  const ParameterSet& params = state.params;
-  const auto pixel = [&](const CurvePoint& point) {
-    return canvas.PixelOf(point.exact_x + kAreaCentre, point.exact_y + kAreaCentre);
-  };
-  Real6 t;
-  ViewCanvas::Pixel at = pixel(EpicycloidPoint(params, t));
-  if (canvas.InRaster(at)) canvas.MoveTo(at);
-
-  const Real6 d = params.ParamD;
-  const std::int32_t N = params.ParamN;
-  for (std::int32_t i = 0; i < N; ++i) {
-    const std::int32_t steps = Trunc(d);
-    for (std::int32_t j = 0; j < steps; ++j) {
-      canvas.surface().set_pen_colour(state.PickColor(Trunc(d * i + j), Trunc(d * N)));
-      t = Real6(t + kAngleStep / d);
-      at = pixel(EpicycloidPoint(params, t));
-      if (canvas.InRaster(at)) canvas.LineTo(at);
-    }
-  }
-  FinishGeneration(state);
+// A scaled point in area units; 64 bits, since a hypocycloid's point can lie near the end of
+// the 32-bit range before the centre is added.
+AreaPoint ToArea(const CurvePoint& point) {
+  return {std::int64_t{Round(point.x)} + kCentre, std::int64_t{Round(point.y)} + kCentre,
+          point.exact_x + kCentre, point.exact_y + kCentre};
 }
 
 }  // namespace
 
+RouletteCircles CirclesOf(const ParameterSet& params, RollingSide side) {
+  const Real6 b = side == RollingSide::kInside ? Real6(-params.ParamB) : params.ParamB;
+  return {params.ParamA, b, params.ParamC};
+}
+
 // A negative b turns the epicycloid into the hypotrochoid, whose divisor takes the other rows
 // of the table: a * c with the pen on or outside the rolling circle, a inside it.
-CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
-  const Real6 a = params.ParamA;
-  const Real6 b = params.ParamB;
-  const Real6 c = params.ParamC;
+CurvePoint RoulettePoint(const RouletteCircles& circles, Real6 t) {
+  const Real6 a = circles.a;
+  const Real6 b = circles.b;
+  const Real6 c = circles.c;
   const auto [sin_t, cos_t] = SineAndCosine(t);
   const auto [sin_kt, cos_kt] = SineAndCosine(((a + b) / b) * t);
   CurvePoint point;
@@ -104,42 +61,35 @@ CurvePoint EpicycloidPoint(const ParameterSet& params, Real6 t) {
   return point;
 }
 
-// One connected polyline drawn with the surface's pen: a point outside the area is skipped,
-// still advancing the angle and using up its colour, and the next point inside is joined to
-// the last one drawn.
-void DrawEpicycloid(ProgramState& state) {
-  if (state.canvas) {
-    DrawOnCanvas(state, *state.canvas);
-    return;
-  }
+// One connected path drawn with the pen: a point off the target is skipped, still advancing the
+// angle and using up its colour, and the next point on it is joined to the last one drawn.
+void DrawRoulette(ProgramState& state, RollingSide side) {
   const ParameterSet& params = state.params;
-  ClientSurface& surface = state.surface;
+  const RouletteCircles circles = CirclesOf(params, side);
+  DrawingTarget& target = *state.target;
 
   Real6 t;
-  CurvePoint point = EpicycloidPoint(params, t);
-  std::int64_t X = ToClient(point.x);
-  std::int64_t Y = ToClient(point.y);
-  if (InClientRange(X, Y)) surface.MoveTo(static_cast<int>(X), static_cast<int>(Y));
+  target.MoveToIfOn(ToArea(RoulettePoint(circles, t)));
 
   const Real6 d = params.ParamD;
   const std::int32_t N = params.ParamN;
   for (std::int32_t i = 0; i < N; ++i) {
     const std::int32_t steps = Trunc(d);
     for (std::int32_t j = 0; j < steps; ++j) {
-      surface.set_pen_colour(state.PickColor(Trunc(d * i + j), Trunc(d * N)));
+      target.SetPenColour(state.PickColor(Trunc(d * i + j), Trunc(d * N)));
       t = Real6(t + kAngleStep / d);
-      point = EpicycloidPoint(params, t);
-      X = ToClient(point.x);
-      Y = ToClient(point.y);
-      if (InClientRange(X, Y)) surface.LineTo(static_cast<int>(X), static_cast<int>(Y));
+      target.LineToIfOn(ToArea(RoulettePoint(circles, t)));
     }
   }
   FinishGeneration(state);
 }
 
+void DrawEpicycloid(ProgramState& state) {
+  DrawRoulette(state, RollingSide::kOutside);
+}
+
 void DrawHypocycloid(ProgramState& state) {
-  const NegatedRadius negated(state.params);
-  DrawEpicycloid(state);
+  DrawRoulette(state, RollingSide::kInside);
 }
 
 }  // namespace curvarium

@@ -5,8 +5,8 @@
 
 namespace curvarium {
 
-// One generator per picture type. Each reads state.params, draws through the drawing area and
-// the surface's pen, and ends with FinishGeneration; an arithmetic error leaves it early.
+// One generator per picture type. Each reads state.params, draws through state.target, and ends
+// with FinishGeneration; an arithmetic error leaves it early.
 void DrawHopalong(ProgramState& state);
 void DrawCircleSquare(ProgramState& state);
 void DrawMandelbrot(ProgramState& state);

@@ -46,26 +46,18 @@ constexpr std::int32_t kBottom = 400;
 constexpr std::array<std::uint16_t, 4> kFernBandEnds = {6, 356, 406, 506};
 constexpr std::int32_t kFernDraws = 506;
 
-// A point at area pixel (px, py), or at plane point (u, v) on a view's canvas.
-void Plot(ProgramState& state, std::int32_t px, std::int32_t py, Extended u, Extended v,
-          Colour colour) {
-  if (state.canvas) {
-    state.canvas->PlotPoint(u, v, colour);
-  } else {
-    state.area.PlotPoint(px, py, colour);
-  }
-}
-
 void DrawGraphtalFern(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
+  DrawingTarget& target = *state.target;
   SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
     // The point is plotted before it moves.
     const Colour colour = state.PickColor(i, n);
-    const std::int32_t py = kBottom - Round(point.y * kFernScale);
-    const std::int32_t px = Round(point.x * kFernScale) + kFernAreaX;
-    Plot(state, px, py, point.x * kFernScale + kFernAreaX, kBottom - point.y * kFernScale, colour);
+    const std::int64_t py = kBottom - std::int64_t{Round(point.y * kFernScale)};
+    const std::int64_t px = std::int64_t{Round(point.x * kFernScale)} + kFernAreaX;
+    target.PlotPoint({px, py, point.x * kFernScale + kFernAreaX, kBottom - point.y * kFernScale},
+                     colour);
 
     const std::uint16_t r = static_cast<std::uint16_t>(state.random.Random(kFernDraws));
     std::uint16_t lower = 0;
@@ -90,6 +82,7 @@ SinglePoint ApplyAffineMap(const AffineMap& map, SinglePoint point) {
 
 void DrawGraphtalTree(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
+  DrawingTarget& target = *state.target;
   SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -107,9 +100,10 @@ void DrawGraphtalTree(ProgramState& state) {
     }
 
     const Colour colour = state.PickColor(i, n);
-    const std::int32_t py = kBottom - Round(point.y * kTreeScale);
-    const std::int32_t px = Round(point.x * kTreeScale) + kTreeAreaX;
-    Plot(state, px, py, point.x * kTreeScale + kTreeAreaX, kBottom - point.y * kTreeScale, colour);
+    const std::int64_t py = kBottom - std::int64_t{Round(point.y * kTreeScale)};
+    const std::int64_t px = std::int64_t{Round(point.x * kTreeScale)} + kTreeAreaX;
+    target.PlotPoint({px, py, point.x * kTreeScale + kTreeAreaX, kBottom - point.y * kTreeScale},
+                     colour);
   }
 }
 

@@ -16,12 +16,6 @@ namespace {
 // The plane's origin lies on area point (200, 200).
 constexpr std::int32_t kCentre = 200;
 
-// Round(M * v) + 200 with the 32-bit wrap-around of integer addition; a wrapped value lies far
-// outside the area, so PlotPoint drops it just as it drops the unwrapped one.
-std::int32_t AreaCoordinate(std::int32_t rounded) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rounded) + kCentre);
-}
-
 }  // namespace
 
 std::int32_t SignOf(Real6 v) {
@@ -39,6 +33,7 @@ void DrawHopalong(ProgramState& state) {
   const Real6 c = state.params.ParamC;
   const Real6 m = state.params.ParamM;
   const std::int32_t n = state.params.ParamN;
+  DrawingTarget& target = *state.target;
 
   Real6 x;
   Real6 y;
@@ -55,13 +50,11 @@ void DrawHopalong(ProgramState& state) {
     y = y_next;
 
     const Colour colour = state.PickColor(i, n);
-    const std::int32_t py = AreaCoordinate(Round(m * y));
-    const std::int32_t px = AreaCoordinate(Round(m * x));
-    if (state.canvas) {
-      state.canvas->PlotPoint(m * x + kCentre, m * y + kCentre, colour);
-    } else {
-      state.area.PlotPoint(px, py, colour);
-    }
+    const Extended scaled_x = m * x;
+    const Extended scaled_y = m * y;
+    const std::int64_t py = std::int64_t{Round(scaled_y)} + kCentre;
+    const std::int64_t px = std::int64_t{Round(scaled_x)} + kCentre;
+    target.PlotPoint({px, py, scaled_x + kCentre, scaled_y + kCentre}, colour);
   }
   FinishGeneration(state);
 }

@@ -33,17 +33,14 @@ Extended Distance(Extended x1, Extended y1, Extended x2, Extended y2) {
   return Sqrt(Square(x2 - x1) + Square(y2 - y1));
 }
 
-std::int32_t ToArea(Real6 centred) {
-  return Round(centred) + kCentre;
+// A point measured from the centre, in area units.
+AreaPoint ToArea(Real6 x, Real6 y) {
+  return {std::int64_t{Round(x)} + kCentre, std::int64_t{Round(y)} + kCentre, x + kCentre,
+          y + kCentre};
 }
 
-// A segment between two points measured from the centre: on the area, or on a view's canvas.
-void Segment(ProgramState& state, Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
-  if (state.canvas) {
-    state.canvas->DrawSegment(x1 + kCentre, y1 + kCentre, x2 + kCentre, y2 + kCentre);
-  } else {
-    state.area.DrawSegment(ToArea(x1), ToArea(y1), ToArea(x2), ToArea(y2));
-  }
+void Segment(DrawingTarget& target, Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
+  target.DrawSegment(ToArea(x1, y1), ToArea(x2, y2));
 }
 
 }  // namespace
@@ -60,11 +57,10 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
   const Real6 Bx(X1 + (Extended(1) - r) * (X2 - X1));
   const Real6 By(Y1 + (Extended(1) - r) * (Y2 - Y1));
 
-  const Colour colour = state.PickColor(Round(depth), state.params.ParamN);
-  state.surface.set_pen_colour(colour);
-  if (state.canvas) state.canvas->surface().set_pen_colour(colour);
-  Segment(state, X1, Y1, Ax, Ay);
-  Segment(state, X2, Y2, Bx, By);
+  DrawingTarget& target = *state.target;
+  target.SetPenColour(state.PickColor(Round(depth), state.params.ParamN));
+  Segment(target, X1, Y1, Ax, Ay);
+  Segment(target, X2, Y2, Bx, By);
 
   const Real6 Mx(Ax + (Bx - Ax) * kHalf);
   const Real6 My(Ay + (By - Ay) * kHalf);
@@ -94,8 +90,8 @@ void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Re
     KochSegment(state, Ax, Ay, Px, Py, below, Bx, By);
     KochSegment(state, Px, Py, Bx, By, below, Ax, Ay);
   } else {
-    Segment(state, Px, Py, Ax, Ay);
-    Segment(state, Px, Py, Bx, By);
+    Segment(target, Px, Py, Ax, Ay);
+    Segment(target, Px, Py, Bx, By);
   }
 }
 

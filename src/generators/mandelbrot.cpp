@@ -19,8 +19,6 @@ constexpr std::int32_t kFirstRow = -240;
 constexpr std::int32_t kLastRow = 80;
 constexpr std::int32_t kFirstColumn = -160;
 constexpr std::int32_t kLastColumn = 160;
-constexpr int kRows = kLastRow - kFirstRow + 1;
-constexpr int kColumns = kLastColumn - kFirstColumn + 1;
 // Grid point (r, q) lies on area point (q + 200, r + 280).
 constexpr std::int32_t kAreaX = 200;
 constexpr std::int32_t kAreaY = 280;
@@ -89,55 +87,6 @@ void IterateRow(Real6 p_re, const Real6* p_im, int count, std::int32_t n, std::i
   }
 }
 
-// The grid seen through a view: each pixel whose plane point lies within the grid's extent
-// (area columns 40 .. 360 and rows 40 .. 360) is the grid point of that plane point, and the
-// other pixels are left as they are.
-void DrawOnCanvas(ProgramState& state, ViewCanvas& canvas, unsigned workers) {
-  const std::int32_t n = state.params.ParamN;
-  const PlaneView& view = canvas.view();
-  const Extended first_q = kFirstColumn;
-  const Extended last_q = kLastColumn;
-  const Extended first_r = kFirstRow;
-  const Extended last_r = kLastRow;
-  int first_x = view.width();
-  std::vector<Real6> p_im;
-  for (int x = 0; x < view.width(); ++x) {
-    const Extended q = view.PlaneX(x) - kAreaX;
-    if (q < first_q || q > last_q) continue;
-    if (p_im.empty()) first_x = x;
-    p_im.push_back(Real6(q * kMandelbrotStep));
-  }
-  struct Row {
-    int y;
-    Real6 p_re;
-  };
-  std::vector<Row> rows;
-  // Random colours are drawn in plotting order, so a band takes the draws of the rows above
-  // it too: they are computed but not plotted.
-  const int top = state.params.ColorScheme == kSchemeRandom ? 0 : canvas.first_row();
-  for (int y = top; y < canvas.first_row() + canvas.rows(); ++y) {
-    const Extended r = view.PlaneY(y) - kAreaY;
-    if (r >= first_r && r <= last_r) rows.push_back({y, Real6(r * kMandelbrotStep)});
-  }
-  const int columns = static_cast<int>(p_im.size());
-  std::vector<std::int32_t> results(rows.size() * p_im.size());
-  ForEachRowInParallel(
-      static_cast<int>(rows.size()),
-      [&](int row) {
-        IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
-                   &results[static_cast<std::size_t>(row) * p_im.size()]);
-      },
-      workers);
-  const std::int32_t* result = results.data();
-  for (const Row& row : rows) {
-    for (int k = 0; k < columns; ++k) {
-      const std::int32_t j = *result++;
-      const Colour colour = j == kWhitePoint ? kWhite : state.PickColor(j, n);
-      canvas.SetPixel(first_x + k, row.y, colour);
-    }
-  }
-}
-
 }  // namespace
 
 MandelbrotOrbit IterateMandelbrot(Real6 p_re, Real6 p_im, std::int32_t n) {
@@ -163,37 +112,56 @@ MandelbrotOrbit IterateMandelbrot(Real6 p_re, Real6 p_im, std::int32_t n) {
   return {j, escaped};
 }
 
+// Each pixel of the target whose area point lies within the grid's extent (area columns 40 ..
+// 360 and rows 40 .. 360) is the grid point of that area point, and the other pixels are left
+// as they are; on the area itself these are exactly the grid's points.
 void DrawMandelbrot(ProgramState& state, unsigned workers) {
   const std::int32_t n = state.params.ParamN;
+  DrawingTarget& target = *state.target;
+  const RasterRows raster = target.Raster();
+  const Extended first_q = kFirstColumn;
+  const Extended last_q = kLastColumn;
+  const Extended first_r = kFirstRow;
+  const Extended last_r = kLastRow;
+  int first_x = raster.width;
+  std::vector<Real6> p_im;
+  for (int x = 0; x < raster.width; ++x) {
+    const Extended q = target.PlaneX(x) - kAreaX;
+    if (q < first_q || q > last_q) continue;
+    if (p_im.empty()) first_x = x;
+    p_im.push_back(Real6(q * kMandelbrotStep));
+  }
+  struct Row {
+    int y;
+    Real6 p_re;
+  };
+  std::vector<Row> rows;
+  // Random colours are drawn in plotting order, so a band takes the draws of the rows above
+  // it too: they are computed but not plotted.
+  const int top = state.params.ColorScheme == kSchemeRandom ? 0 : raster.first_row;
+  for (int y = top; y < raster.first_row + raster.rows; ++y) {
+    const Extended r = target.PlaneY(y) - kAreaY;
+    if (r >= first_r && r <= last_r) rows.push_back({y, Real6(r * kMandelbrotStep)});
+  }
 
   // The orbits of all points are independent: compute them on every core first. Only j (or
   // white) is kept, so the colours, which may draw random numbers, are picked below in the
   // order of plotting.
-  if (state.canvas) {
-    DrawOnCanvas(state, *state.canvas, workers);
-    FinishGeneration(state);
-    return;
-  }
-  std::vector<Real6> p_im(kColumns);
-  for (std::int32_t q = kFirstColumn; q <= kLastColumn; ++q) {
-    p_im[static_cast<std::size_t>(q - kFirstColumn)] = Real6(Extended(q) * kMandelbrotStep);
-  }
-  std::vector<std::int32_t> results(static_cast<std::size_t>(kRows) * kColumns);
+  const int columns = static_cast<int>(p_im.size());
+  std::vector<std::int32_t> results(rows.size() * p_im.size());
   ForEachRowInParallel(
-      kRows,
+      static_cast<int>(rows.size()),
       [&](int row) {
-        const Real6 p_re(Extended(kFirstRow + row) * kMandelbrotStep);
-        IterateRow(p_re, p_im.data(), kColumns, n,
-                   &results[static_cast<std::size_t>(row) * kColumns]);
+        IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
+                   &results[static_cast<std::size_t>(row) * p_im.size()]);
       },
       workers);
-
   const std::int32_t* result = results.data();
-  for (std::int32_t r = kFirstRow; r <= kLastRow; ++r) {
-    for (std::int32_t q = kFirstColumn; q <= kLastColumn; ++q) {
+  for (const Row& row : rows) {
+    for (int k = 0; k < columns; ++k) {
       const std::int32_t j = *result++;
       const Colour colour = j == kWhitePoint ? kWhite : state.PickColor(j, n);
-      state.area.PlotPoint(q + kAreaX, r + kAreaY, colour);
+      target.SetPixel(first_x + k, row.y, colour);
     }
   }
   FinishGeneration(state);

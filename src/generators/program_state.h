@@ -10,7 +10,7 @@
 #include "drawing/client_surface.h"
 #include "drawing/colour_schemes.h"
 #include "drawing/drawing_area.h"
-#include "generators/view_canvas.h"
+#include "drawing/drawing_target.h"
 #include "params/parameter_set.h"
 #include "params/picture_record.h"
 
@@ -32,7 +32,7 @@ inline constexpr int kRecommendedSetCount = 38;
 // passed by reference, so every test can start from a fresh program.
 struct ProgramState {
   explicit ProgramState(TimeOfDayClock clock = SystemTimeOfDay)
-      : area(surface), random(std::move(clock)) {}
+      : area(surface), random(std::move(clock)), target(&area) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
@@ -51,9 +51,10 @@ struct ProgramState {
   // of recorded_generation.h keep it, so that storing the pile copies only what differs. Code
   // that assigns a pile itself sets it to 0.
   std::size_t shared_pile_generations = 0;
-  // Set while the area is drawn through a view other than the default: the generators then
-  // draw on this canvas instead of the area, and leave the area and the surface alone.
-  ViewCanvas* canvas = nullptr;
+  // What the generators draw on: the area, or while the area is drawn through a view other
+  // than the default, that view's raster, the area and the surface then left alone; or a
+  // recorder passing the drawing on to the area.
+  DrawingTarget* target;
 
   // The colour of drawing unit k of n under the current scheme.
   Colour PickColor(std::int32_t k, std::int32_t n) {

@@ -116,9 +116,11 @@ GenerateOutcome Generate(ProgramState& state, const GenerationChoice& choice) {
 GenerateOutcome ReplayGeneration(ProgramState& state, const GenerationRecord& generation,
                                  bool recorded_reseeds) {
   state.random.set_seed(generation.start_seed);
-  state.surface.MoveTo(static_cast<int>(generation.pen_x + DrawingArea::kOffset),
-                       static_cast<int>(generation.pen_y + DrawingArea::kOffset));
-  if (state.canvas) state.canvas->MoveTo(state.canvas->PixelOf(generation.pen_x, generation.pen_y));
+  // The area's pen, which the record of the generation reads, and the pen of the target.
+  const AreaPoint pen{generation.pen_x, generation.pen_y, Extended(generation.pen_x),
+                      Extended(generation.pen_y)};
+  state.area.MovePen(pen);
+  if (state.target != &state.area) state.target->MovePen(pen);
   const GenerationChoice choice{generation.picture_type, generation.color_scheme, generation.texts};
   if (!recorded_reseeds) return Generate(state, choice);
 
@@ -142,7 +144,7 @@ GenerateOutcome ReplayGeneration(ProgramState& state, const GenerationRecord& ge
 }
 
 void ClearAreaAndPile(ProgramState& state) {
-  state.area.ClearArea();
+  state.target->Clear();
   state.pile.generations.clear();
   state.shared_pile_generations = 0;
 }

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "drawing/drawing_area.h"
+
 namespace curvarium {
 
 namespace {
@@ -40,6 +42,21 @@ ViewCanvas::Pixel ViewCanvas::PixelOf(Extended u, Extended v) const {
 void ViewCanvas::PlotPoint(Extended u, Extended v, Colour colour) {
   const Pixel pixel = PixelOf(u, v);
   if (InRaster(pixel)) SetPixel(pixel.x, pixel.y, colour);
+}
+
+void ViewCanvas::MoveToIfOn(const AreaPoint& point) {
+  const Pixel pixel = PixelOf(point.u, point.v);
+  if (InRaster(pixel)) MoveTo(pixel);
+}
+
+void ViewCanvas::LineToIfOn(const AreaPoint& point) {
+  const Pixel pixel = PixelOf(point.u, point.v);
+  if (InRaster(pixel)) LineTo(pixel);
+}
+
+void ViewCanvas::Clear() {
+  surface_.Fill(kWhite);
+  MoveTo(PixelOf(Extended(DrawingArea::kSize - 1), Extended(DrawingArea::kSize)));
 }
 
 void ViewCanvas::DrawSegment(Extended u1, Extended v1, Extended u2, Extended v2) {

@@ -82,7 +82,7 @@ TEST(CornersTest, HalfwaySegmentRoundsHalvesToEven) {
   ProgramState& state = program.state;
   state.params.ColorScheme = kSchemeGroups;
   LineRecorder recorder(state.surface);
-  DrawCorner(state, 100, 100, 105, 95, 112, 90, 2);
+  DrawCorner(state, {100, 100, 100, 100}, {105, 95, 105, 95}, {112, 90, 112, 90}, 2);
   const std::vector<RecordedLine> expected = {
       Segment(100, 100, 105, 95, kGreen),
       Segment(102, 98, 109, 93, kBlue),

@@ -62,21 +62,25 @@ TEST(EpicycloidTest, StartPointFollowsTheDivisorTable) {
 TEST(EpicycloidTest, ScaledPointsAreWholeMirroredAndWithinReach) {
   struct Curve {
     Extended a, b, c;
+    RollingSide side;
   };
-  for (const Curve curve : {Curve{43.0_x, 37.0_x, 1.0_x}, Curve{3.0_x, 1.0_x, 0.7_x},
-                            Curve{5.0_x, 3.0_x, 2.5_x}, Curve{47.0_x, -23.0_x, 0.7_x}}) {
+  for (const Curve curve : {Curve{43.0_x, 37.0_x, 1.0_x, RollingSide::kOutside},
+                            Curve{3.0_x, 1.0_x, 0.7_x, RollingSide::kOutside},
+                            Curve{5.0_x, 3.0_x, 2.5_x, RollingSide::kOutside},
+                            Curve{47.0_x, 23.0_x, 0.7_x, RollingSide::kInside}}) {
     ParameterSet params;
     SetCurve(params, curve.a, curve.b, curve.c, 3.0_x, 1);
+    const RouletteCircles circles = CirclesOf(params, curve.side);
     for (Extended angle = 0.05_x; angle < 40.0_x; angle += 0.37_x) {
       SCOPED_TRACE(::testing::Message() << "b " << curve.b << " t " << angle);
       const Real6 t(angle);
-      const CurvePoint ahead = EpicycloidPoint(params, t);
-      const CurvePoint behind = EpicycloidPoint(params, Real6(-t));
+      const CurvePoint ahead = RoulettePoint(circles, t);
+      const CurvePoint behind = RoulettePoint(circles, Real6(-t));
       EXPECT_EQ(Extended(ahead.x), behind.x);
       EXPECT_EQ(Extended(ahead.y), -behind.y);
       EXPECT_EQ(Extended(ahead.x), Extended(Trunc(ahead.x)));
       EXPECT_EQ(Extended(ahead.y), Extended(Trunc(ahead.y)));
-      if (curve.b > 0.0_x) {
+      if (curve.side == RollingSide::kOutside) {
         EXPECT_LE(ahead.x * ahead.x + ahead.y * ahead.y, 195.0_x * 195.0_x);
       }
     }

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+
+#include "core/extended.h"
+#include "drawing/colours.h"
+
+namespace curvarium {
+
+// A point of a picture in area units, in both forms a target may take it: the area pixel the
+// picture type rounds it to by its own rule (64 bits, so that nothing wraps), and the same point
+// before that rounding, which a view maps onto its own raster.
+struct AreaPoint {
+  std::int64_t x;
+  std::int64_t y;
+  Extended u;
+  Extended v;
+};
+
+// The rows of a raster a target holds: columns 0 .. width - 1 and rows first_row .. first_row +
+// rows - 1 of a raster `height` rows high.
+struct RasterRows {
+  int width;
+  int height;
+  int first_row;
+  int rows;
+};
+
+// What every generator draws on: the 401 x 401 area, a view's raster or a band of it, or a
+// recorder passing the drawing on. A generator reads its parameters, decides what to draw by
+// them alone, and draws through these calls, so the same loop serves every target.
+class DrawingTarget {
+ public:
+  virtual ~DrawingTarget() = default;
+
+  // Point pictures: the point's pixel takes the colour where it lies on the target.
+  virtual void PlotPoint(const AreaPoint& point, Colour colour) = 0;
+
+  // Line pictures draw with the pen: its colour, a segment between two points (the end pixel
+  // left out, the rest clipped to the target), and a path that goes through the points on the
+  // target, skipping those off it (the path is then joined from the last point drawn).
+  virtual void SetPenColour(Colour colour) = 0;
+  virtual void DrawSegment(const AreaPoint& from, const AreaPoint& to) = 0;
+  virtual void MoveToIfOn(const AreaPoint& point) = 0;
+  virtual void LineToIfOn(const AreaPoint& point) = 0;
+  // Where a generation finds the pen when it starts, wherever the point lies.
+  virtual void MovePen(const AreaPoint& point) = 0;
+
+  // Grid pictures compute one point for each pixel of the target's raster: pixel (x, y) shows
+  // area point (PlaneX(x), PlaneY(y)), and SetPixel gives it its colour.
+  virtual RasterRows Raster() const = 0;
+  virtual Extended PlaneX(int x) const = 0;
+  virtual Extended PlaneY(int y) const = 0;
+  virtual void SetPixel(int x, int y, Colour colour) = 0;
+
+  // What "Clear" leaves: the whole target white.
+  virtual void Clear() = 0;
+};
+
+}  // namespace curvarium
