@@ -312,6 +312,23 @@ void ReadDedupe(Reading& reading, const std::string&) {
   reading.command.dedupe = true;
 }
 
+void ReadRows(Reading& reading, const std::string& value) {
+  const std::size_t colon = value.find(':');
+  const std::optional<int> first =
+      colon == std::string::npos ? std::nullopt : ParseDecimal<int>(value.substr(0, colon));
+  const std::optional<int> end =
+      colon == std::string::npos ? std::nullopt : ParseDecimal<int>(value.substr(colon + 1));
+  if (!first || !end || *first >= *end || *end > kLargestViewSide) {
+    Refuse("bad rows " + QuotedInput(value) +
+           ": give FIRST:END, the rows FIRST up to but not including END, such as 0:4096");
+  }
+  reading.command.rows = FileOptions::RowSpan{*first, *end};
+}
+
+void ReadJoin(Reading& reading, const std::string& value) {
+  reading.command.join.push_back(value);
+}
+
 constexpr Option kOptions[] = {
     {"--type", Takes::kValue, Group::kPicture, ReadType},
     {"--scheme", Takes::kValue, Group::kPicture, ReadScheme},
@@ -347,6 +364,8 @@ constexpr Option kOptions[] = {
     {"--paper", Takes::kValue, Group::kCommand, ReadPaper},
     {"--margin", Takes::kValue, Group::kCommand, ReadMargin},
     {"--dedupe", Takes::kNothing, Group::kCommand, ReadDedupe},
+    {"--rows", Takes::kValue, Group::kCommand, ReadRows},
+    {"--join", Takes::kValue, Group::kCommand, ReadJoin},
 };
 
 const Option* FindOption(std::string_view name) {
@@ -395,6 +414,12 @@ class Modes {
                                  : "--sweep"));
     }
     if (Given("--format") && !Given("--batch")) Refuse("--format is for --batch");
+    if (Given("--join")) return Join();
+    if (Given("--rows") && (sweep || Given("--batch") || Given("--gallery"))) {
+      Refuse("--rows is for one picture, not with " + std::string(Given("--gallery") ? "--gallery"
+                                                                  : Given("--batch") ? "--batch"
+                                                                                     : "--sweep"));
+    }
     CheckView();
     if (Given("--batch")) return Batch();
     if (sweep != Given("--frames")) {
@@ -432,6 +457,22 @@ class Modes {
     return command;
   }
 
+  // Band files into one PNG: nothing else is drawn or read.
+  CommandLine Join() {
+    CommandLine& command = reading_.command;
+    const bool other =
+        std::any_of(reading_.given.begin(), reading_.given.end(), [](const Option* option) {
+          return option->name != "--join" && option->name != "-o" && option->name != "--quiet";
+        });
+    if (other) Refuse("--join takes no other option than -o");
+    RequireOutput();
+    if (FormatOfFileName(command.output) != PictureFormat::kPng) {
+      Refuse("--join: the bands are joined into a PNG: give a file name ending in .png");
+    }
+    command.action = CommandLine::Action::kJoin;
+    return command;
+  }
+
   CommandLine Gallery() {
     CommandLine& command = reading_.command;
     if (Given("-o") || GivenPictureOption() || Given("--dedupe")) {
@@ -456,6 +497,9 @@ class Modes {
              ": give a file name ending in .bmp, .png, .gif, .svg or .plot.svg");
     }
     CheckPrint(*format);
+    if (Given("--rows") && *format != PictureFormat::kPng && *format != PictureFormat::kBmp) {
+      Refuse("--rows: a band is written as PNG or BMP");
+    }
     command.action = CommandLine::Action::kRender;
     return command;
   }
@@ -611,6 +655,7 @@ FileOptions FileOptionsOf(const CommandLine& command) {
   options.paper = command.view.paper;
   options.margin_mm = command.view.margin_mm;
   options.dedupe = command.dedupe;
+  options.rows = command.rows;
   return options;
 }
 
@@ -670,6 +715,7 @@ std::string UsageText() {
          "                        --frames K -o (ANIMATION.gif | PATTERN | FILE)\n"
          "       curvarium-render --batch FILE -o DIR [--format EXT] [--seed S] [-j N]\n"
          "       curvarium-render --gallery FILE.png [--seed S]\n"
+         "       curvarium-render --join BAND.png [--join BAND.png]... -o FILE.png\n"
          "\n"
          "Draws one Curvarium picture without a window, pixel for pixel as the window draws it\n"
          "from a fresh start, and writes the 401 x 401 drawing area to FILE.\n"
@@ -762,6 +808,13 @@ std::string UsageText() {
          "                that fills the paper at --dpi (300 unless given)\n"
          "  --margin MM   the margin on every side of the paper (default 10)\n"
          "  --dedupe      a plotter SVG leaves out pen moves and points it already holds\n"
+         "\n"
+         "Posters in bands:\n"
+         "  --rows FIRST:END\n"
+         "                only rows FIRST up to END (not included) of the picture, the same\n"
+         "                pixels as those rows of the whole, as a PNG or BMP band\n"
+         "  --join BAND   once for each PNG band of one picture (in any order): the bands\n"
+         "                joined into -o FILE.png, the same bytes as the whole picture's PNG\n"
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage, a file error or a --from source that\n"
          "cannot be read (nothing written); 2 parameters rejected (the warning on standard\n"

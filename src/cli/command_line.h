@@ -49,7 +49,7 @@ struct SweepRequest {
 };
 
 struct CommandLine {
-  enum class Action { kRender, kSweep, kBatch, kGallery, kHelp, kVersion };
+  enum class Action { kRender, kSweep, kBatch, kGallery, kJoin, kHelp, kVersion };
   Action action = Action::kRender;
   PictureRequest picture;
   SweepRequest sweep;
@@ -79,6 +79,10 @@ struct CommandLine {
   ViewOptions view;
   // A plotter SVG leaves out what it already holds (--dedupe).
   bool dedupe = false;
+  // Only these rows of the picture, as a band file (--rows FIRST:END).
+  std::optional<FileOptions::RowSpan> rows;
+  // The band files joined into the PNG of the whole picture (--join, once per band).
+  std::vector<std::string> join;
 };
 
 // How the files of `command` record their printing: resolution, paper, margin, dedupe.

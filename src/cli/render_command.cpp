@@ -2,6 +2,7 @@
 #include "cli/render_command.h"
 
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "files/band_join.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
 #include "files/png_file.h"
@@ -55,6 +57,16 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
     if (!record || !record->view || command.view.rectangle || command.view.zoom) throw;
     throw ViewError(SourceName(command.from) + ": " + error.what());
   }
+  if (command.rows && format) {
+    // Rows outside the picture are refused before anything is drawn.
+    const std::optional<PlaneView> view = document.View();
+    const int height = view ? view->height() : kAreaUnits;
+    if (command.rows->end > height) {
+      throw ViewError("--rows: " + std::to_string(command.rows->first) + ":" +
+                      std::to_string(command.rows->end) + " is outside the picture's " +
+                      std::to_string(height) + " rows");
+    }
+  }
   const PileOutcome pile = document.Draw(plan, PileStop::kAtRefusal);
 
   bool interrupted = false;
@@ -89,6 +101,14 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
   }
   if (command.print_record) out << WriteRecordLine(document.Record()) << '\n';
   return interrupted ? kExitArithmetic : kExitWritten;
+}
+
+int JoinBands(const CommandLine& command) {
+  const std::vector<std::filesystem::path> bands(command.join.begin(), command.join.end());
+  OutputFile file(command.output);
+  JoinPngBands(bands, file);
+  file.Commit();
+  return kExitWritten;
 }
 
 int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
@@ -129,6 +149,8 @@ int RunRenderCommand(std::span<const std::string> args, std::ostream& out, std::
         return kExitWritten;
       case CommandLine::Action::kGallery:
         return RenderGalleryFile(command, err);
+      case CommandLine::Action::kJoin:
+        return JoinBands(command);
       case CommandLine::Action::kRender:
         return RenderPicture(command, out, err);
       case CommandLine::Action::kSweep:

@@ -98,6 +98,7 @@ std::string PictureDocument::RecordLine() const {
 
 void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
                                 const FileOptions& options) const {
+  if (options.rows) return WriteBand(format, *options.rows, sink, options);
   if (const std::optional<PlaneView> view = View()) {
     if (IsVectorFormat(format)) {
       throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
@@ -115,6 +116,30 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
     return;
   }
   WritePictureFile(format, *state_, recorder_.get(), sink, options.dots_per_inch);
+}
+
+void PictureDocument::WriteBand(PictureFormat format, const FileOptions::RowSpan& span,
+                                ByteSink& sink, const FileOptions& options) const {
+  if (format != PictureFormat::kPng && format != PictureFormat::kBmp) {
+    throw ViewError("a band of rows is written as PNG or BMP");
+  }
+  const std::optional<PlaneView> view = View();
+  const int width = view ? view->width() : kAreaUnits;
+  const int height = view ? view->height() : kAreaUnits;
+  if (span.first < 0 || span.first >= span.end || span.end > height) {
+    throw ViewError("rows " + std::to_string(span.first) + ":" + std::to_string(span.end) +
+                    " are not within the picture's " + std::to_string(height) + " rows");
+  }
+  const BandPlace band{span.first, span.end, width, height};
+  const int rows = span.end - span.first;
+  if (view) {
+    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view, span.first, rows),
+                  *state_, sink, options.dots_per_inch, band);
+  } else {
+    const AreaRows area(state_->surface);
+    WriteRowsFile(format, RowRange(area, span.first, rows), *state_, sink, options.dots_per_inch,
+                  band);
+  }
 }
 
 void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,

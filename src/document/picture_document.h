@@ -86,6 +86,12 @@ class PictureDocument {
   std::string FileBytes(PictureFormat format,
                         std::optional<int> dots_per_inch = std::nullopt) const;
 
+  // Rows span.first .. span.end - 1 of the area or the view's raster as a band file (PNG or
+  // BMP), as WriteFile writes it with FileOptions::rows. Raises ViewError for rows outside the
+  // raster or another format.
+  void WriteBand(PictureFormat format, const FileOptions::RowSpan& span, ByteSink& sink,
+                 const FileOptions& options) const;
+
   ProgramState& state() { return *state_; }
   const ProgramState& state() const { return *state_; }
 

@@ -28,14 +28,16 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
   return image;
 }
 
-ViewRows::ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
-                   std::size_t band_pixels)
+ViewRows::ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view, int first_row,
+                   int rows, std::size_t band_pixels)
     : record_(std::move(record)),
       clock_(std::move(clock)),
       view_(view),
+      first_row_(first_row),
+      rows_(rows),
       band_rows_(static_cast<int>(
           std::clamp<std::size_t>(band_pixels / static_cast<std::size_t>(view.width()), 1,
-                                  static_cast<std::size_t>(view.height())))) {}
+                                  static_cast<std::size_t>(rows)))) {}
 
 void ViewRows::ReadRow(int y, std::uint32_t* row) const {
   const auto width = static_cast<std::size_t>(view_.width());
@@ -50,15 +52,15 @@ void ViewRows::ReadRow(int y, std::uint32_t* row) const {
   }
   if (band_first_row_ < 0 || y < band_first_row_ || y >= band_first_row_ + band_.height) {
     band_first_row_ = y / band_rows_ * band_rows_;
-    const int rows = std::min(band_rows_, view_.height() - band_first_row_);
+    const int rows = std::min(band_rows_, rows_ - band_first_row_);
     band_ = RgbImage();
-    band_ = DrawnThroughView(record_, clock_, view_, band_first_row_, rows);
+    band_ = DrawnThroughView(record_, clock_, view_, first_row_ + band_first_row_, rows);
     ++bands_drawn_;
   }
   const std::uint32_t* from = &band_.pixels[band_.Index(0, y - band_first_row_)];
   std::copy(from, from + band_.width, row);
   // One band is held as it is; only a raster of several is kept.
-  if (keeping_ && y == kept_rows_ && band_rows_ < view_.height()) Keep(y, row);
+  if (keeping_ && y == kept_rows_ && band_rows_ < rows_) Keep(y, row);
 }
 
 void ViewRows::Keep(int y, const std::uint32_t* row) const {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/random_source.h"
@@ -33,9 +34,13 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
 class ViewRows : public ImageRows {
  public:
   ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
-           std::size_t band_pixels = kViewBandPixels);
+           std::size_t band_pixels = kViewBandPixels)
+      : ViewRows(std::move(record), std::move(clock), view, 0, view.height(), band_pixels) {}
+  // Only rows first_row .. first_row + rows - 1 of the raster, as rows 0 .. rows - 1.
+  ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view, int first_row,
+           int rows, std::size_t band_pixels = kViewBandPixels);
   int width() const override { return view_.width(); }
-  int height() const override { return view_.height(); }
+  int height() const override { return rows_; }
   void ReadRow(int y, std::uint32_t* row) const override;
 
   // Bands drawn so far.
@@ -45,6 +50,8 @@ class ViewRows : public ImageRows {
   PictureRecord record_;
   TimeOfDayClock clock_;
   PlaneView view_;
+  int first_row_;
+  int rows_;
   int band_rows_;
   mutable RgbImage band_;
   mutable int band_first_row_ = -1;

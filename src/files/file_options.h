@@ -17,6 +17,13 @@ struct FileOptions {
   double margin_mm = kDefaultMarginMm;
   // A plotter SVG leaves out every pen move and point it already holds in the same colour.
   bool dedupe = false;
+  // Only rows first .. end - 1 of the raster, as a band file (PNG or BMP) that JoinPngBands
+  // puts together with the others.
+  struct RowSpan {
+    int first = 0;
+    int end = 0;
+  };
+  std::optional<RowSpan> rows;
 };
 
 }  // namespace curvarium

@@ -65,6 +65,21 @@ class RgbImageRows : public ImageRows {
   const RgbImage& image_;
 };
 
+// Rows first .. first + count - 1 of other rows, as rows 0 .. count - 1.
+class RowRange : public ImageRows {
+ public:
+  RowRange(const ImageRows& rows, int first, int count)
+      : rows_(rows), first_(first), count_(count) {}
+  int width() const override { return rows_.width(); }
+  int height() const override { return count_; }
+  void ReadRow(int y, std::uint32_t* row) const override { rows_.ReadRow(first_ + y, row); }
+
+ private:
+  const ImageRows& rows_;
+  int first_;
+  int count_;
+};
+
 inline constexpr std::size_t kMaxPaletteSize = 256;
 
 // The colours of an image in order of first appearance (row by row from the top), or nothing

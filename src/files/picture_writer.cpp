@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "files/area_image.h"
+#include "files/band_join.h"
 #include "files/bmp_file.h"
 #include "files/gif_file.h"
 #include "files/picture_source.h"
@@ -13,7 +14,8 @@
 namespace curvarium {
 
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
-                   ByteSink& sink, std::optional<int> dots_per_inch) {
+                   ByteSink& sink, std::optional<int> dots_per_inch,
+                   const std::optional<BandPlace>& band) {
   // The line "Save" would append to the examples log, and the exact record of the pile, so the
   // file tells how it was made and can be drawn again.
   const std::string log_line = ExampleLogLine(state.params);
@@ -22,13 +24,13 @@ void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramSta
     case PictureFormat::kBmp:
       WriteBmp(rows, sink, dots_per_inch);
       break;
-    case PictureFormat::kPng:
-      if (record.empty()) {
-        WritePng(rows, {{kPngTextKey, log_line}}, dots_per_inch, sink);
-      } else {
-        WritePng(rows, {{kPngTextKey, log_line}, {kPngRecordKey, record}}, dots_per_inch, sink);
-      }
+    case PictureFormat::kPng: {
+      std::vector<PngText> texts = {{kPngTextKey, log_line}};
+      if (!record.empty()) texts.push_back({kPngRecordKey, record});
+      if (band) texts.push_back({kPngBandKey, BandText(*band)});
+      WritePng(rows, texts, dots_per_inch, sink);
       break;
+    }
     case PictureFormat::kGif: {
       // The colour table comes first: the rows are read once for it and again for the pixels.
       const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "files/band_join.h"
 #include "files/image.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
@@ -23,8 +24,11 @@ void WritePictureFile(PictureFormat format, const ProgramState& state, const Svg
 // The same for a raster other than the area, such as a view's (BMP, PNG or GIF only): the
 // rows are read in order, once for BMP and twice for PNG and GIF (the colour table first). A
 // PNG or BMP records `dots_per_inch` as its print resolution when given; a GIF has none.
+// The rows of a band of a raster (`band`) go into a PNG with a text saying which they are, so
+// that JoinPngBands can put the whole together.
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
-                   ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt);
+                   ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt,
+                   const std::optional<BandPlace>& band = std::nullopt);
 
 // The bytes WritePictureFile writes.
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,

@@ -357,13 +357,20 @@ std::string EncodePng(const IndexedImage& image, const std::vector<PngText>& tex
   return sink.TakeBytes();
 }
 
+std::uint32_t PixelsPerMetre(int dots_per_inch) {
+  // An inch is 0.0254 metres exactly.
+  return static_cast<std::uint32_t>((dots_per_inch * 10000LL + 127) / 254);
+}
+
 void WritePng(const ImageRows& rows, const std::vector<PngText>& texts,
               std::optional<int> dots_per_inch, ByteSink& sink) {
+  WritePngAtResolution(rows, texts, dots_per_inch ? PixelsPerMetre(*dots_per_inch) : 0, sink);
+}
+
+void WritePngAtResolution(const ImageRows& rows, const std::vector<PngText>& texts,
+                          std::uint32_t pixels_per_metre, ByteSink& sink) {
   PngLayout layout;
-  // An inch is 0.0254 metres exactly.
-  if (dots_per_inch) {
-    layout.pixels_per_metre = static_cast<png_uint_32>((*dots_per_inch * 10000LL + 127) / 254);
-  }
+  layout.pixels_per_metre = pixels_per_metre;
   layout.width = static_cast<png_uint_32>(rows.width());
   layout.height = static_cast<png_uint_32>(rows.height());
   const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -44,6 +45,11 @@ std::string EncodePng(const ImageRows& rows, const std::vector<PngText>& texts,
 // A failure of the sink raises the sink's own error.
 void WritePng(const ImageRows& rows, const std::vector<PngText>& texts,
               std::optional<int> dots_per_inch, ByteSink& sink);
+// The same with the resolution as the pHYs chunk holds it, pixels per metre (none when 0).
+void WritePngAtResolution(const ImageRows& rows, const std::vector<PngText>& texts,
+                          std::uint32_t pixels_per_metre, ByteSink& sink);
+// The pixels per metre a PNG records for `dots_per_inch`.
+std::uint32_t PixelsPerMetre(int dots_per_inch);
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts);
 
 struct DecodedPng {

@@ -10,7 +10,7 @@ namespace curvarium {
 namespace {
 
 // Pixel numbers are kept within +-2^30, so that a line's arithmetic never overflows; a raster
-// is at most 8016 pixels wide, so such a pixel is far outside it.
+// is at most 32768 pixels wide, so such a pixel is far outside it.
 const Extended kReach = Extended(1 << 30);
 
 std::int32_t NearestWithin(Extended pixel) {

@@ -18,7 +18,9 @@ namespace curvarium {
 // in 80-bit arithmetic, and a point (u, v) falls on the nearest such pixel. The default view,
 // 0:0:401:401 at 401 x 401, puts area point k on pixel k, which is today's picture.
 inline constexpr int kAreaUnits = 401;
-inline constexpr int kLargestViewSide = 8020;  // 20 times the area
+// A poster of 2^30 pixels: its sides and pixel counts fit an int, and a BMP of it fits the
+// format's 32-bit file size.
+inline constexpr int kLargestViewSide = 32768;
 
 // A view as the user wrote it: the plane rectangle as exact texts and the size in pixels.
 struct ViewTexts {
@@ -68,7 +70,7 @@ struct ViewReading {
 
 // Reads a view. Refused: a text that is not a number (quoted as QuotedInput does), a number
 // beyond the 80-bit range, a rectangle of zero or negative width or height, a side outside
-// 1 .. 8020 pixels, a rectangle so large that a pixel's point overflows, and one so small that
+// 1 .. 32768 pixels, a rectangle so large that a pixel's point overflows, and one so small that
 // two neighbouring pixels, anywhere in the raster, fall on the same 80-bit plane point.
 ViewReading ReadView(const ViewTexts& texts);
 

@@ -37,7 +37,7 @@ constexpr const char* kDrawDoc =
     "  --scale and --dpi give it. view is the rectangle (x0, y0, x1, y1) in area units or\n"
     "  the text 'X0:Y0:X1:Y1'; zoom (cx, cy, factor) or 'CX:CY:F', the area magnified\n"
     "  factor times about a centre; their numbers are taken as box texts. size is the width\n"
-    "  or (width, height) in pixels, 1 to 8020 (the height keeps the rectangle's shape when\n"
+    "  or (width, height) in pixels, 1 to 32768 (the height keeps the rectangle's shape when\n"
     "  not given); scale K draws K times 401 pixels wide; dpi is the print resolution the\n"
     "  PNG records. A view the renderer refuses raises ValueError with its message.\n"
     "\n"

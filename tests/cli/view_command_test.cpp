@@ -28,8 +28,8 @@ TEST(ViewCommandTest, BadViewsExitOneAndWriteNothing) {
        {"--zoom", "200:200:1e-4932"},
        "zoom: the factor '1e-4932' makes too large a view"},
       {"a shape taller than the largest side",
-       {"--view", "0:0:1:21"},
-       "view: at 401 pixels wide the rectangle's shape is more than 8020 pixels high: give both "
+       {"--view", "0:0:1:82"},
+       "view: at 401 pixels wide the rectangle's shape is more than 32768 pixels high: give both "
        "sides with --size WxH"},
       {"three numbers", {"--view", "0:0:401"}, "bad view '0:0:401'"},
       {"no width", {"--view", "5:0:5:401"}, "positive width and height"},
@@ -38,8 +38,8 @@ TEST(ViewCommandTest, BadViewsExitOneAndWriteNothing) {
       {"zoom too deep", {"--zoom", "200:200:1e30"}, "too deep a zoom"},
       {"zoom without factor", {"--zoom", "200:200"}, "bad zoom '200:200'"},
       {"no pixels", {"--size", "0"}, "bad width '0'"},
-      {"too large", {"--size", "401x8021"}, "bad height '8021'"},
-      {"too large a scale", {"--scale", "21"}, "bad scale '21': give 1 to 20"},
+      {"too large", {"--size", "401x32769"}, "bad height '32769'"},
+      {"too large a scale", {"--scale", "82"}, "bad scale '82': give 1 to 81"},
       {"as SVG", {"--scale", "2", "-o", "p.svg"}, "not as SVG"},
       {"gallery", {"--gallery", "g.png", "--scale", "2"}, "--gallery takes no view options"},
       {"zoom of three numbers",
@@ -186,19 +186,19 @@ TEST(ViewCommandTest, DeepViewsKeepExactTextsAndTheirFaultsNameTheirSource) {
   const std::string items =
       " type=hopalong scheme=groups a=\"1\" b=\"1\" c=\"1\" d=\"1\" M=\"1\" N=\"20\" "
       "start-seed=0 pen=400,401\n";
-  WriteBytes(directory / "large.txt", "curvarium-record/1 view=0:0:5:5:9000x9000" + items);
-  WriteBytes(directory / "tall.txt", "curvarium-record/1 view=0:0:1:20:401x8020" + items);
+  WriteBytes(directory / "large.txt", "curvarium-record/1 view=0:0:5:5:40000x40000" + items);
+  WriteBytes(directory / "tall.txt", "curvarium-record/1 view=0:0:1:80:401x32080" + items);
   struct Case {
     std::vector<std::string> args;
     std::string err;
   };
   const Case from_cases[] = {
       {{"--from", "large.txt", "-o", "l.png"},
-       "curvarium-render: large.txt: view: the size must be 1 to 8020 pixels each way, not "
-       "9000x9000"},
+       "curvarium-render: large.txt: view: the size must be 1 to 32768 pixels each way, not "
+       "40000x40000"},
       {{"--from", "tall.txt", "--scale", "2", "-o", "t.png"},
        "curvarium-render: tall.txt: view: at 802 pixels wide the rectangle's shape is more than "
-       "8020 pixels high: give both sides with --size WxH"},
+       "32768 pixels high: give both sides with --size WxH"},
   };
   for (const Case& c : from_cases) {
     const ProcessResult result = RunRender(c.args, directory.path());
