@@ -21,8 +21,27 @@ site=build/wasm/site
 module=$(find build/wasm -name curvarium-web.wasm -not -path "$site/*" | head -n 1)
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/style.css web/*.js "$site/"
+cp web/index.html web/style.css web/*.js web/manifest.webmanifest "$site/"
 cp "${module%.wasm}.js" "$module" "$site/"
+# The icons, made from the program's one icon.
+cp data/org.curvarium.Curvarium.svg "$site/icon.svg"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" data/org.curvarium.Curvarium.svg -o "$site/icon-$size.png"
+done
+
+# The service worker keeps every file of the site as one set, named by the program's version
+# and the files' digest, so that any change makes a new set that replaces the old one whole.
+version=$(sed -n 's/^project(Curvarium VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+files=$(cd "$site" && ls | sort)
+digest=$(cd "$site" && cat $files | sha256sum | cut -c1-16)
+list=$(printf '"./",'; for file in $files; do printf '"%s",' "$file"; done)
+sed -e "s|@SET@|curvarium-$version-$digest|" -e "s|@FILES@|[${list%,}]|" \
+  web/service-worker.js.in >"$site/sw.js"
+
+# Hosts that serve precompressed files find a .gz beside each one.
+for file in "$site"/*; do
+  case "$file" in *.png) ;; *) gzip -9 -k -n "$file" ;; esac
+done
 echo "web.sh: the site is in $site"
 
 if [ "${1:-}" = "--build-only" ]; then exit 0; fi

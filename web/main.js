@@ -678,4 +678,6 @@ run(async () => {
   await fillPanels();
   await fillRecommendedNames();
   await openAddress();
+  // After one visit the page opens offline, from the set its service worker keeps.
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
 });

@@ -70,12 +70,15 @@ test('a pool of workers draws the bytes one worker and the native renderer draw'
   }
 });
 
-// Notes the address at each paint of the canvas that shows more than white.
+// Notes the address at each paint of the canvas that shows more than white, once the page has
+// been asked for something newer (window.replaced).
 function notePictures() {
   window.picturesAt = [];
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function putImageData(image, ...rest) {
-    if (image.data.some((byte) => byte !== 255)) window.picturesAt.push(location.hash);
+    if (window.replaced && image.data.some((byte) => byte !== 255)) {
+      window.picturesAt.push(location.hash);
+    }
     return put.call(this, image, ...rest);
   };
 }
@@ -91,9 +94,14 @@ test('a new link ends a drawing that would take minutes, which is never painted'
     await openLink(page, '');
     await page.evaluate((fragment) => { location.hash = fragment; }, link(heavy));
     await page.waitForTimeout(150);
-    if (second) await page.evaluate((fragment) => { location.hash = fragment; }, second);
-    else await page.click('#clear');
+    await page.evaluate((fragment) => {
+      window.replaced = true;
+      if (fragment) location.hash = fragment;
+      else document.getElementById('clear').click();
+    }, second);
     await idle(page);
+    // Nothing of the ended drawing comes later either.
+    await page.waitForTimeout(500);
     const expected = second ? nativePixelsOfRecord(light) : Buffer.alloc(401 * 401 * 4, 255);
     assert.equal(pixelDifference(await canvasPixels(page), expected), 'none', name);
     const heavyHash = link(heavy);
