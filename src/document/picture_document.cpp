@@ -14,7 +14,8 @@
 namespace curvarium {
 
 PictureDocument::PictureDocument(Options options)
-    : state_(std::make_unique<ProgramState>(std::move(options.clock))) {
+    : state_(std::make_unique<ProgramState>(std::move(options.clock))),
+      check_(std::move(options.check)) {
   StartLikeTheWindow(*state_);
   // Only what the generators draw is recorded, not the window's own first paint.
   if (options.record_svg) recorder_ = std::make_unique<SvgRecorder>(*state_);
@@ -29,6 +30,7 @@ PictureDocument& PictureDocument::operator=(PictureDocument&& other) noexcept {
   recorder_.reset();
   state_ = std::move(other.state_);
   recorder_ = std::move(other.recorder_);
+  check_ = std::move(other.check_);
   return *this;
 }
 
@@ -41,7 +43,7 @@ GenerateOutcome PictureDocument::Draw(const DrawStep& step) {
 }
 
 PileOutcome PictureDocument::Draw(std::span<const DrawStep> steps, PileStop stop) {
-  return DrawPile(*state_, steps, stop);
+  return DrawPile(*state_, steps, stop, check_);
 }
 
 PileOutcome PictureDocument::Replay(const PictureRecord& record) {
@@ -71,7 +73,7 @@ std::optional<PlaneView> PictureDocument::View() const {
 
 RgbImage PictureDocument::Pixels() const {
   if (const std::optional<PlaneView> view = View()) {
-    return DrawnThroughView(state_->pile, state_->random.clock(), *view, 0, view->height());
+    return DrawnThroughView(state_->pile, state_->random.clock(), *view, 0, view->height(), check_);
   }
   return AreaImage(state_->surface);
 }
@@ -103,8 +105,9 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
     if (IsVectorFormat(format)) {
       throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
     }
-    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view), *state_, sink,
-                  options.dots_per_inch);
+    WriteRowsFile(format,
+                  ViewRows(state_->pile, state_->random.clock(), *view, kViewBandPixels, check_),
+                  *state_, sink, options.dots_per_inch);
     return;
   }
   if (format == PictureFormat::kPlotterSvg) {
@@ -133,7 +136,9 @@ void PictureDocument::WriteBand(PictureFormat format, const FileOptions::RowSpan
   const BandPlace band{span.first, span.end, width, height};
   const int rows = span.end - span.first;
   if (view) {
-    WriteRowsFile(format, ViewRows(state_->pile, state_->random.clock(), *view, span.first, rows),
+    WriteRowsFile(format,
+                  ViewRows(state_->pile, state_->random.clock(), *view, span.first, rows,
+                           kViewBandPixels, check_),
                   *state_, sink, options.dots_per_inch, band);
   } else {
     const AreaRows area(state_->surface);

@@ -37,6 +37,9 @@ class PictureDocument {
     TimeOfDayClock clock = SystemTimeOfDay;
     // Keep an SVG drawing of everything the generators draw from now on, for FileBytes(kSvg).
     bool record_svg = false;
+    // Called between generations and before each band of a view whenever this document draws
+    // (pile_drawing.h); a drawing it stops by raising leaves the document to be thrown away.
+    DrawingCheck check;
   };
 
   PictureDocument() : PictureDocument(Options{}) {}
@@ -97,6 +100,7 @@ class PictureDocument {
 
  private:
   std::unique_ptr<ProgramState> state_;
+  DrawingCheck check_;
   std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
 };
 

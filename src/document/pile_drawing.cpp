@@ -44,9 +44,11 @@ const GenerateOutcome& PileOutcome::Final() const {
   return outcomes.back();
 }
 
-PileOutcome DrawPile(ProgramState& state, std::span<const DrawStep> steps, PileStop stop) {
+PileOutcome DrawPile(ProgramState& state, std::span<const DrawStep> steps, PileStop stop,
+                     const DrawingCheck& check) {
   PileOutcome pile;
   for (const DrawStep& step : steps) {
+    if (check) check();
     const GenerateOutcome& outcome = pile.outcomes.emplace_back(DrawOneStep(state, step));
     const bool goes_on = outcome.result == GenerateOutcome::Result::kDrawn ||
                          (stop == PileStop::kAtRefusal &&

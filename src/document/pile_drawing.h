@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,7 +53,14 @@ struct PileOutcome {
   const GenerateOutcome& Final() const;
 };
 
-// Draws the steps on `state` in order, up to where `stop` says.
-PileOutcome DrawPile(ProgramState& state, std::span<const DrawStep> steps, PileStop stop);
+// Called between the generations of a pile and before each band of a view is drawn, on the
+// drawing's thread, so that a front end can stop a long drawing (on Ctrl+C) by raising an
+// exception of its own; what was being drawn is then incomplete and is to be thrown away.
+using DrawingCheck = std::function<void()>;
+
+// Draws the steps on `state` in order, up to where `stop` says, calling `check` (when set)
+// before each.
+PileOutcome DrawPile(ProgramState& state, std::span<const DrawStep> steps, PileStop stop,
+                     const DrawingCheck& check = {});
 
 }  // namespace curvarium

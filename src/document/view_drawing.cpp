@@ -14,12 +14,13 @@
 namespace curvarium {
 
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
-                          const PlaneView& view, int first_row, int rows) {
+                          const PlaneView& view, int first_row, int rows,
+                          const DrawingCheck& check) {
   ProgramState state(clock);
   StartLikeTheWindow(state);
   ViewCanvas canvas(view, first_row, rows);
   state.target = &canvas;
-  DrawPile(state, ReplaySteps(record), PileStop::kAtRefusal);
+  DrawPile(state, ReplaySteps(record), PileStop::kAtRefusal, check);
   RgbImage image;
   image.width = view.width();
   image.height = rows;
@@ -29,9 +30,10 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
 }
 
 ViewRows::ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view, int first_row,
-                   int rows, std::size_t band_pixels)
+                   int rows, std::size_t band_pixels, DrawingCheck check)
     : record_(std::move(record)),
       clock_(std::move(clock)),
+      check_(std::move(check)),
       view_(view),
       first_row_(first_row),
       rows_(rows),
@@ -54,7 +56,8 @@ void ViewRows::ReadRow(int y, std::uint32_t* row) const {
     band_first_row_ = y / band_rows_ * band_rows_;
     const int rows = std::min(band_rows_, rows_ - band_first_row_);
     band_ = RgbImage();
-    band_ = DrawnThroughView(record_, clock_, view_, first_row_ + band_first_row_, rows);
+    if (check_) check_();
+    band_ = DrawnThroughView(record_, clock_, view_, first_row_ + band_first_row_, rows, check_);
     ++bands_drawn_;
   }
   const std::uint32_t* from = &band_.pixels[band_.Index(0, y - band_first_row_)];

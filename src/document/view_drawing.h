@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/random_source.h"
+#include "document/pile_drawing.h"
 #include "files/image.h"
 #include "params/picture_record.h"
 #include "params/view.h"
@@ -22,8 +23,10 @@ inline constexpr std::size_t kViewBandPixels = std::size_t{1} << 22;
 // The generations of `record` drawn again through `view` on a fresh program, as the window
 // would draw them on a white area, on rows first_row .. first_row + rows - 1 of the view's
 // raster. The reseeds come from the record; `clock` only stands in for one a record lacks.
+// `check` is called between the generations.
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
-                          const PlaneView& view, int first_row, int rows);
+                          const PlaneView& view, int first_row, int rows,
+                          const DrawingCheck& check = {});
 
 // The raster of a view, drawn band by band as an encoder asks for its rows. A raster of more
 // than one band keeps the rows read so far as indices into their colours, a byte a pixel in a
@@ -33,12 +36,14 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
 // outside the one held is asked for.
 class ViewRows : public ImageRows {
  public:
+  // `check` is called before each band and between its generations.
   ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
-           std::size_t band_pixels = kViewBandPixels)
-      : ViewRows(std::move(record), std::move(clock), view, 0, view.height(), band_pixels) {}
+           std::size_t band_pixels = kViewBandPixels, DrawingCheck check = {})
+      : ViewRows(std::move(record), std::move(clock), view, 0, view.height(), band_pixels,
+                 std::move(check)) {}
   // Only rows first_row .. first_row + rows - 1 of the raster, as rows 0 .. rows - 1.
   ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view, int first_row,
-           int rows, std::size_t band_pixels = kViewBandPixels);
+           int rows, std::size_t band_pixels = kViewBandPixels, DrawingCheck check = {});
   int width() const override { return view_.width(); }
   int height() const override { return rows_; }
   void ReadRow(int y, std::uint32_t* row) const override;
@@ -49,6 +54,7 @@ class ViewRows : public ImageRows {
  private:
   PictureRecord record_;
   TimeOfDayClock clock_;
+  DrawingCheck check_;
   PlaneView view_;
   int first_row_;
   int rows_;

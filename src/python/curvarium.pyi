@@ -69,6 +69,11 @@ class Picture:
         """Reduced by half about the middle pixel."""
     def panned(self, dx: int, dy: int) -> Picture:
         """Moved by (dx, dy) pixels."""
+    def __getstate__(self) -> tuple[str, str | None, int | None]:
+        """Pickled as its record, view and print resolution; drawn again when unpickled."""
+    def __setstate__(self, state: tuple[str, str | None, int | None]) -> None: ...
+    def __copy__(self) -> Picture: ...
+    def __deepcopy__(self, memo: object) -> Picture: ...
     def png(self) -> bytes:
         """The PNG file curvarium-render writes for this picture, with its record."""
     def svg(self) -> bytes:

@@ -11,6 +11,7 @@
 #include "params/quoted_input.h"
 #include "python/box_text.h"
 #include "python/errors.h"
+#include "python/interrupts.h"
 #include "python/source_file.h"
 #include "python/view_arguments.h"
 
@@ -83,7 +84,10 @@ py::object DrawPicture(const Drawing& drawing, Failures failures) {
   PileOutcome pile;
   {
     py::gil_scoped_release unlocked;
-    PictureDocument document({ClockOf(drawing.seed), false});
+    PictureDocument::Options options;
+    options.clock = ClockOf(drawing.seed);
+    options.check = PendingSignalCheck();
+    PictureDocument document(std::move(options));
     document.SetView(drawing.view);
     pile = document.Draw(drawing.steps, PileStop::kAtRefusal);
     drawn.emplace(std::move(document), drawing.dots_per_inch);

@@ -5,6 +5,7 @@
 
 #include "python/drawing.h"
 #include "python/errors.h"
+#include "python/interrupts.h"
 #include "python/picture.h"
 #include "python/recommended.h"
 #include "python/view_arguments.h"
@@ -56,6 +57,7 @@ PYBIND11_MODULE(curvarium, module) {
       "Curvarium's mathematical pictures, exact to the pixel: the same pixels and files as the\n"
       "window program and curvarium-render, as NumPy arrays, PNG and SVG.";
   module.attr("__version__") = std::string(curvarium::kVersion);
+  RememberMainThread();
   AddErrors(module);
   AddPictureClass(module);
 

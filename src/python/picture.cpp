@@ -2,6 +2,7 @@
 #include "python/picture.h"
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include "files/output_file.h"
 #include "params/number_conversion.h"
@@ -9,6 +10,7 @@
 #include "params/view_moves.h"
 #include "python/box_text.h"
 #include "python/drawing.h"
+#include "python/interrupts.h"
 #include "python/source_file.h"
 
 namespace py = pybind11;
@@ -98,6 +100,37 @@ Extended FactorOf(py::handle value) {
   return ConvertReal(text).value;
 }
 
+// Pickled as what draws it again: its record, its view (which an empty record does not hold)
+// and its print resolution.
+py::tuple PickledState(const Picture& picture) {
+  const std::optional<ViewTexts>& view = picture.document().Record().view;
+  return py::make_tuple(
+      picture.record(), view ? py::object(py::str(ViewText(*view))) : py::none(),
+      picture.dots_per_inch() ? py::object(py::int_(*picture.dots_per_inch())) : py::none());
+}
+
+Picture Unpickled(const py::tuple& state) {
+  if (state.size() != 3) throw py::value_error("not a pickled curvarium.Picture");
+  const std::string record = Utf8Of(state[0], "record");
+  const auto dots_per_inch = state[2].cast<std::optional<int>>();
+  py::object picture;
+  if (!record.empty()) {
+    picture =
+        RedrawRecord(ReadRecordLine(record), std::nullopt, dots_per_inch, Failures::kKeepPartial);
+  } else {
+    std::optional<ViewTexts> view;
+    if (!state[1].is_none()) {
+      const std::string text = Utf8Of(state[1], "view");
+      view = ParseViewText(text);
+      if (!view) throw py::value_error("not a view: " + QuotedInput(text));
+    }
+    picture =
+        RedrawRecord(PictureRecord{{}, view}, std::nullopt, dots_per_inch, Failures::kKeepPartial);
+  }
+  // The new picture is taken over by the one being unpickled.
+  return std::move(picture.cast<Picture&>());
+}
+
 py::tuple ViewTuple(const Picture& picture) {
   const ViewTexts view = picture.view();
   return py::make_tuple(view.x0, view.y0, view.x1, view.y1);
@@ -111,6 +144,7 @@ void AddPictureClass(py::module_& module) {
                       "view it is seen through (the 401 x 401 area by default). Pictures never\n"
                       "change: then(), zoomed() and panned() make new ones.")
       .def_buffer([](const Picture& picture) {
+        const UninterruptedDrawing uninterrupted;
         const py::ssize_t width = Width(picture);
         return py::buffer_info(const_cast<std::uint8_t*>(picture.rgb().data()),
                                {Height(picture), width, kChannels},
@@ -222,7 +256,12 @@ void AddPictureClass(py::module_& module) {
           "_repr_png_",
           [](const Picture& picture) { return FileBytes(picture, PictureFormat::kPng); },
           "_repr_png_() -> bytes\n\nThe PNG that a notebook shows.")
-      .def("__repr__", &Repr);
+      .def("__repr__", &Repr)
+      .def(py::pickle(&PickledState, &Unpickled))
+      // A picture never changes, so a copy of it is itself.
+      .def("__copy__", [](py::object self) { return self; })
+      .def(
+          "__deepcopy__", [](py::object self, py::handle) { return self; }, py::arg("memo"));
 }
 
 }  // namespace curvarium::python
