@@ -53,8 +53,8 @@ commands="$work/commands"
 --row|39|-o|OUT.png
 --row|12|-o|OUT.tiff
 --row|12|--view|0:0:0:401|-o|OUT.png
---row|12|--size|9000|-o|OUT.png
---row|12|--scale|21|-o|OUT.png
+--row|12|--size|40000|-o|OUT.png
+--row|12|--scale|82|-o|OUT.png
 --row|15|--view|100:100:300:300|-o|OUT.svg
 --type|hopalong|-a|1e300|-b|1e300|-M|1e300|-o|OUT.png
 --from|IN/missing.png|-o|OUT.png
