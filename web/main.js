@@ -638,6 +638,8 @@ function listen() {
     run(() => downloadFile(0, 'image/png', 'curvarium.png')));
   $('download-svg').addEventListener('click', () =>
     run(() => downloadFile(1, 'image/svg+xml', 'curvarium.svg')));
+  $('download-plotter-svg').addEventListener('click', () =>
+    run(() => downloadFile(2, 'image/svg+xml', 'curvarium.plot.svg')));
   $('open').addEventListener('change', () => run(async () => {
     const [file] = $('open').files;
     $('open').value = '';

@@ -315,6 +315,7 @@ void TForm1::BuildAreaMenu() {
   area_menu_->addSeparator();
   export_png_ = add("Export PNG...", &TForm1::ExportPng);
   export_svg_ = add("Export SVG...", &TForm1::ExportSvg);
+  export_plotter_svg_ = add("Export Plotter SVG...", &TForm1::ExportPlotterSvg);
   area_menu_->addSeparator();
   zoom_out_ = add("Zoom Out", &TForm1::ZoomOut);
   reset_view_ = add("Reset View", &TForm1::ResetView);

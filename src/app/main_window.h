@@ -113,6 +113,7 @@ class TForm1 : public QWidget, public DriverView {
   QAction* PasteParametersAction() const { return paste_parameters_; }
   QAction* ExportPngAction() const { return export_png_; }
   QAction* ExportSvgAction() const { return export_svg_; }
+  QAction* ExportPlotterSvgAction() const { return export_plotter_svg_; }
   // Puts the area as shown on the clipboard.
   void CopyPicture();
   // The 401 x 401 area as shown.
@@ -196,6 +197,7 @@ class TForm1 : public QWidget, public DriverView {
   void BuildAreaMenu();
   void ExportPng() { ExportPicture(PictureFormat::kPng); }
   void ExportSvg() { ExportPicture(PictureFormat::kSvg); }
+  void ExportPlotterSvg() { ExportPicture(PictureFormat::kPlotterSvg); }
   // What "Generate!" is given now: the two lists and the six boxes.
   GenerationChoice Choice() const;
   // Shows the warning or error box of a generation that did not end normally; true when it
@@ -228,6 +230,7 @@ class TForm1 : public QWidget, public DriverView {
   QAction* paste_parameters_ = nullptr;
   QAction* export_png_ = nullptr;
   QAction* export_svg_ = nullptr;
+  QAction* export_plotter_svg_ = nullptr;
   QAction* zoom_out_ = nullptr;
   QAction* reset_view_ = nullptr;
   QAction* view_back_ = nullptr;

@@ -61,20 +61,29 @@ class QFileSource : public ByteSource {
 }  // namespace
 
 void TForm1::ExportPicture(PictureFormat format) {
-  const bool svg = format == PictureFormat::kSvg;
   const SaveQuestion question =
-      svg ? SaveQuestion{"Export SVG", "curvarium.svg", "SVG drawings (*.svg)", "svg"}
+      format == PictureFormat::kSvg
+          ? SaveQuestion{"Export SVG", "curvarium.svg", "SVG drawings (*.svg)", "svg"}
+      : format == PictureFormat::kPlotterSvg
+          ? SaveQuestion{"Export Plotter SVG", "curvarium.plot.svg",
+                         "Plotter SVG drawings (*.plot.svg)", "plot.svg"}
           : SaveQuestion{"Export PNG", "curvarium.png", "PNG pictures (*.png)", "png"};
   const std::optional<std::string> name = dialogs_->SaveFileName(question);
   if (!name) return;
-  if (!svg) {
+  if (!IsVectorFormat(format)) {
     WriteOutputFile(*name, PictureFileBytes(format, state_, nullptr));
     return;
   }
   // The drawing operations are those of the pile, drawn again from its record on a fresh area
-  // with a recorder watching, as the renderer draws a record, each straight into the file.
+  // with a recorder watching, as the renderer draws a record; an SVG's go straight into the
+  // file, a plotter SVG's into their layers first. The plotter SVG is the area at 96 units per
+  // inch, as the renderer writes it without a paper size.
   OutputFile file(*name);
-  WriteReplayedSvg(state_, file);
+  if (format == PictureFormat::kSvg) {
+    WriteReplayedSvg(state_, file);
+  } else {
+    WriteReplayedPlotterSvg(state_, file, FileOptions{});
+  }
   file.Commit();
 }
 

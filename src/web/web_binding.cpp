@@ -240,8 +240,9 @@ const char* cv_record() {
 
 const char* cv_file(int format) {
   try {
-    Session().file =
-        Session().document.FileBytes(format == 0 ? PictureFormat::kPng : PictureFormat::kSvg);
+    Session().file = Session().document.FileBytes(format == 0   ? PictureFormat::kPng
+                                                  : format == 2 ? PictureFormat::kPlotterSvg
+                                                                : PictureFormat::kSvg);
   } catch (const std::exception& error) {
     Session().message = error.what();
     Session().file.clear();

@@ -55,8 +55,9 @@ int cv_zoom_out();
 const std::uint8_t* cv_rgba();
 // The record of the pile as one line, empty when nothing has been drawn since "Clear".
 const char* cv_record();
-// The file of the area as the view shows it: 0 PNG, 1 SVG, as the renderer writes them. Null when
-// the file cannot be made; then cv_message says why.
+// The file of the area as the view shows it: 0 PNG, 1 SVG, 2 plotter SVG (the area at 96 units
+// per inch), as the renderer writes them. Null when the file cannot be made; then cv_message
+// says why.
 const char* cv_file(int format);
 std::size_t cv_file_size();
 

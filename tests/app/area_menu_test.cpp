@@ -77,7 +77,8 @@ void AreaMenuTest::rightClickOnTheAreaOrTheMenuKeyOpensTheMenu() {
   QMenu* menu = form.AreaMenu();
   QCOMPARE(ActionTexts(menu),
            QStringList({"Copy Picture", "Copy Parameters", "Paste Parameters", "", "Export PNG...",
-                        "Export SVG...", "", "Zoom Out", "Reset View", "Back", "Forward"}));
+                        "Export SVG...", "Export Plotter SVG...", "", "Zoom Out", "Reset View",
+                        "Back", "Forward"}));
 
   struct Case {
     const char* name;

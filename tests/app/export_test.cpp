@@ -12,6 +12,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "document/picture_document.h"
 #include "files/area_image.h"
 #include "files/picture_source.h"
 #include "files/png_file.h"
@@ -76,6 +77,7 @@ class ExportTest : public QObject {
  private slots:
   void pngHoldsTheAreaAsShownAndItsRecord();
   void svgHoldsTheDrawingOfThePile();
+  void plotterSvgIsTheRenderersOfThePile();
   void cancelledOrFailedExportLeavesNoFile();
 };
 
@@ -118,6 +120,26 @@ void ExportTest::svgHoldsTheDrawingOfThePile() {
   QVERIFY(program.messages.boxes.empty());
   QCOMPARE(program.dialogs.questions.at(0).suffix, std::string("svg"));
   QCOMPARE(Contents(path), drawn);
+}
+
+// The window's plotter SVG is the one a document drawing the window's record again writes, as
+// the renderer does with --from.
+void ExportTest::plotterSvgIsTheRenderersOfThePile() {
+  QTemporaryDir folder;
+  Program program;
+  program.Generate(kHypocycloid, 1, {"47", "23", "1.2", "7", "1.0", "40"});
+  program.Generate(kHopalong, 2, {"0.5", "6", "1.95", "1", "4", "3000"});
+  const QString path = folder.filePath("pile.plot.svg");
+  program.dialogs.answers = {QFile::encodeName(path).toStdString()};
+  program.form.ExportPlotterSvgAction()->trigger();
+
+  QVERIFY(program.messages.boxes.empty());
+  QCOMPARE(program.dialogs.questions.at(0).suffix, std::string("plot.svg"));
+  PictureDocument again;
+  QCOMPARE(again.Replay(program.state.pile).outcomes.size(), std::size_t{2});
+  const std::string expected = again.FileBytes(PictureFormat::kPlotterSvg);
+  QCOMPARE(Contents(path), expected);
+  QVERIFY(expected.find("inkscape:groupmode=\"layer\"") != std::string::npos);
 }
 
 void ExportTest::cancelledOrFailedExportLeavesNoFile() {

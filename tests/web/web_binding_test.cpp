@@ -149,17 +149,18 @@ TEST(WebBindingTest, UnreadableRecordsAndFilesAreReportedWithoutDrawing) {
   }
 }
 
-TEST(WebBindingTest, PngAndSvgCarryThePileAndOpenAgain) {
+TEST(WebBindingTest, PngSvgAndPlotterSvgCarryThePileAndOpenAgain) {
   cv_clear();
   ASSERT_EQ(cv_generate(kEpicycloid, kSchemeInOrder, "42", "13", "2", "7", "1.0", "113"), kDrawn);
   ASSERT_EQ(cv_generate(kDragonCurve, kSchemeRandom, "", "", "", "", "", "$2710"), kDrawn);
   const std::string record = cv_record();
   const std::vector<std::uint8_t> drawn = AreaRgba();
-  for (int format : {0, 1}) {
+  for (int format : {0, 1, 2}) {
     SCOPED_TRACE(format);
     const char* bytes = cv_file(format);
     ASSERT_NE(bytes, nullptr);
     const std::string file(bytes, cv_file_size());
+    EXPECT_EQ(format == 2, file.find("inkscape:groupmode=\"layer\"") != std::string::npos);
     cv_clear();
     ASSERT_EQ(Open(file), kDrawn);
     EXPECT_EQ(cv_record(), record);

@@ -203,12 +203,13 @@ test('a drawing engine that cannot be loaded is reported once and the page stays
   assert.match(await page.textContent('#message'), /^The drawing engine could not be loaded/);
 });
 
-test('the downloaded PNG and SVG draw again natively, and a dropped PNG fills the page', async () => {
+test('the downloaded PNG, SVG and plotter SVG draw again natively, and a dropped PNG fills the page', async () => {
   const page = await freshPage();
   const record = pileOf([['--row', '20'], ['--row', '37', '--seed', '5']].map(recordOf));
   await openLink(page, link(record));
   const shown = await canvasPixels(page);
-  for (const [button, name] of [['#download-svg', 'page.svg'], ['#download-png', 'page.png']]) {
+  for (const [button, name] of [['#download-svg', 'page.svg'], ['#download-plotter-svg', 'page.plot.svg'],
+    ['#download-png', 'page.png']]) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
     const file = join(work, name);
     await download.saveAs(file);
