@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/batch_folder.h"
 #include "cli/batch_lines.h"
 #include "cli/ordered_work.h"
 #include "cli/pending_file.h"
@@ -225,11 +226,9 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   }
   const BatchInput input{fd};
   const fs::path folder = command.output;
-  std::error_code error;
+  const BatchFolder batch_folder(folder);
   // Only a folder that held something can hold pictures of an earlier batch.
-  const bool earlier_pictures =
-      fs::is_directory(folder, error) && !fs::is_empty(folder, error) && !error;
-  fs::create_directories(folder, error);
+  const bool earlier_pictures = batch_folder.held_files();
 
   // Without --seed the clock is read once, so every line draws with the same seed.
   const LineDrawer drawer(command.batch_format, command.seed.value_or(SystemTimeOfDay()),
@@ -242,7 +241,8 @@ int RenderBatch(const CommandLine& command, const Reporting& reporting) {
   int log_lines = 0;
   const auto consume = [&](int number, LineResult& result) {
     if (!result.file.empty()) {
-      result.file.Write(PictureName(folder, number, command.batch_format));
+      result.file.Write(PictureName(folder, number, command.batch_format),
+                        OutputFile::Links::kReplace);
     } else if (earlier_pictures) {
       RemoveEarlierPicture(PictureName(folder, number, command.batch_format));
     }

@@ -38,8 +38,8 @@ PendingFile::PendingFile(std::shared_ptr<const PictureDocument> document, Pictur
   }
 }
 
-void PendingFile::Write(const std::filesystem::path& path) const {
-  OutputFile file(path);
+void PendingFile::Write(const std::filesystem::path& path, OutputFile::Links links) const {
+  OutputFile file(path, links);
   if (svg_) {
     svg_->WriteFile(svg_format_, file, options_);
   } else {

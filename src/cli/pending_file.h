@@ -8,6 +8,7 @@
 #include <string>
 
 #include "document/picture_document.h"
+#include "files/output_file.h"
 #include "files/picture_format.h"
 #include "params/view.h"
 
@@ -32,8 +33,10 @@ class PendingFile {
 
   bool empty() const { return bytes_.empty() && !svg_; }
 
-  // Writes the file to `path` through an OutputFile.
-  void Write(const std::filesystem::path& path) const;
+  // Writes the file to `path` through an OutputFile that treats a link at `path` as `links`
+  // says.
+  void Write(const std::filesystem::path& path,
+             OutputFile::Links links = OutputFile::Links::kFollow) const;
 
  private:
   std::string bytes_;

@@ -47,7 +47,11 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
   const std::vector<DrawStep> plan = PlanPicture(command, source ? &*source : nullptr);
 
   std::optional<PictureFormat> format;
-  if (!command.output.empty()) format = FormatOfFileName(command.output);
+  if (!command.output.empty()) {
+    format = FormatOfFileName(command.output);
+    // A folder that takes no file is reported before anything is drawn.
+    CheckOutputFolder(command.output);
+  }
   PictureDocument document({RenderClock(command.seed), false});
   try {
     document.SetView(ViewToDraw(command.view, source ? &source->source : nullptr));
@@ -113,6 +117,7 @@ int JoinBands(const CommandLine& command) {
 
 int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
   const std::uint32_t seed = command.seed.value_or(1);
+  CheckOutputFolder(command.output);
   const Gallery gallery = RenderGallery(seed);
   for (const std::string& error : gallery.errors) err << error << '\n';
   const std::string description = "Recommended sets 1 to 38, seed " + std::to_string(seed);

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -60,6 +61,10 @@ int AtomicFile::Create(const fs::path& target) {
     if (errno != EEXIST) break;
   }
   return errno;
+}
+
+int AtomicFile::SetMode(unsigned mode) {
+  return ::fchmod(fd_, static_cast<mode_t>(mode)) == 0 ? 0 : errno;
 }
 
 int AtomicFile::Write(std::string_view bytes) {

@@ -27,6 +27,8 @@ class AtomicFile {
 
   // Creates the temporary file beside `target`.
   int Create(const std::filesystem::path& target);
+  // Gives the temporary file the permission bits `mode`, as those of a file it replaces.
+  int SetMode(unsigned mode);
   int Write(std::string_view bytes);
   // Syncs the bytes to the disk and closes the file.
   int Finish();

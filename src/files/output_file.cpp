@@ -17,21 +17,48 @@ namespace fs = std::filesystem;
 // Encoders hand over many small pieces; they reach the file in blocks of this size.
 constexpr std::size_t kBlockSize = 64 * 1024;
 
+// Links followed before ELOOP, as the system follows them when it opens a name.
+constexpr int kMostLinksFollowed = 40;
+
+// The name that `path` stands for once every symbolic link at its end is followed (a link's
+// relative target counts from the link's folder); 0, or the errno value of the failure.
+int FollowLinks(fs::path& path) {
+  for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    if (error) return error.value();
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return ELOOP;
+}
+
 }  // namespace
 
-OutputFile::OutputFile(fs::path path) : path_(std::move(path)) {}
+OutputFile::OutputFile(fs::path path, Links links)
+    : path_(std::move(path)), links_(links), target_(path_) {}
 
 void OutputFile::Open() {
   opened_ = true;
+  if (links_ == Links::kFollow) {
+    if (const int error_number = FollowLinks(target_)) Fail(error_number);
+  }
   struct stat existing {};
-  if (::lstat(path_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+  const bool exists = ::lstat(target_.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR);
+  if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) &&
+      links_ == Links::kFollow) {
     do {
-      in_place_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      in_place_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (in_place_ < 0 && errno == EINTR);
     if (in_place_ < 0) Fail(errno);
     return;
   }
-  if (const int error_number = file_.Create(path_)) Fail(error_number);
+  if (const int error_number = file_.Create(target_)) Fail(error_number);
+  if (exists && S_ISREG(existing.st_mode)) {
+    if (const int error_number = file_.SetMode(existing.st_mode & 0777)) Fail(error_number);
+  }
 }
 
 OutputFile::~OutputFile() {
@@ -57,7 +84,7 @@ void OutputFile::Commit() {
     if (::close(fd) != 0) Fail(errno);
   } else {
     if (const int error_number = file_.Finish()) Fail(error_number);
-    if (const int error_number = file_.Place(path_, AtomicFile::Existing::kReplace)) {
+    if (const int error_number = file_.Place(target_, AtomicFile::Existing::kReplace)) {
       Fail(error_number);
     }
   }
@@ -80,6 +107,24 @@ void OutputFile::WriteOut(std::string_view bytes) {
 
 void OutputFile::Fail(int error_number) {
   throw OutputError("cannot write " + path_.string() + ": " + std::strerror(error_number));
+}
+
+void CheckOutputFolder(const fs::path& path) {
+  const auto refuse = [&path](int error_number) {
+    throw OutputError("cannot write " + path.string() + ": " + std::strerror(error_number));
+  };
+  fs::path target = path;
+  if (const int error_number = FollowLinks(target)) refuse(error_number);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    if (S_ISDIR(existing.st_mode)) refuse(EISDIR);
+    return;  // a device or a pipe, written in place
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) refuse(errno);
+  if (!S_ISDIR(status.st_mode)) refuse(ENOTDIR);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) refuse(errno);
 }
 
 void WriteOutputFile(const fs::path& path, std::string_view bytes) {

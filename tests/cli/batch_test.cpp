@@ -2,7 +2,10 @@
 // Batches run as a program: one picture per line, named by its line number, equal to the
 // single picture of the same parameters; failing lines listed at the end without stopping the
 // others; the same files for every number of workers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "params/picture_record.h"
 #include "render_process.h"
@@ -153,8 +156,54 @@ TEST(BatchTest, FileFaultsStopWithStatusOne) {
   EXPECT_EQ(result.err, "curvarium-render: cannot read missing.txt: No such file or directory\n");
   result = RunRender({"--batch", "batch.txt", "-o", "taken"}, directory.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("cannot write taken/0001.png"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err, "curvarium-render: cannot write into taken: Not a directory\n");
   EXPECT_EQ(FileNames(directory.path()), (std::vector<std::string>{"batch.txt", "taken"}));
+}
+
+TEST(BatchTest, LinksInTheFolderAreReplacedNeverWrittenThrough) {
+  ScratchDirectory directory;
+  WriteBytes(directory / "batch.txt",
+             RecordLine(kEpicycloid, kSchemeGroups, kEpicycloidTexts) + "\n" +
+                 RecordLine(kEpicycloid, kSchemeGroups, kEpicycloidTexts) + "\n" +
+                 RecordLine(kCorners, kSchemeGroups, kRefusedCorners) + "\n");
+  WriteBytes(directory / "secret.txt", "not a picture");
+  WriteBytes(directory / "kept.txt", "not a picture either");
+  fs::create_directory(directory / "out");
+  fs::create_symlink("../secret.txt", directory / "out" / "0001.png");
+  fs::create_symlink("../nowhere.png", directory / "out" / "0002.png");
+  fs::create_symlink("../kept.txt", directory / "out" / "0003.png");
+  const ProcessResult result = RunRender({"--batch", "batch.txt", "-o", "out"}, directory.path());
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(ReadBytes(directory / "secret.txt"), "not a picture");
+  EXPECT_EQ(ReadBytes(directory / "kept.txt"), "not a picture either");
+  EXPECT_FALSE(fs::exists(directory / "nowhere.png"));
+  EXPECT_EQ(FileNames(directory / "out"), (std::vector<std::string>{"0001.png", "0002.png"}));
+  for (const char* name : {"0001.png", "0002.png"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(directory / "out" / name))) << name;
+    EXPECT_FALSE(DecodeArea(directory / "out" / name).empty()) << name;
+  }
+}
+
+TEST(BatchTest, ASecondBatchIntoALockedFolderIsRefusedBeforeItDraws) {
+  ScratchDirectory directory;
+  WriteBytes(directory / "batch.txt",
+             RecordLine(kEpicycloid, kSchemeGroups, kEpicycloidTexts) + "\n");
+  fs::create_directory(directory / "out");
+  WriteBytes(directory / "out" / "0001.png", "the running batch's picture");
+  // The lock another batch holds while it runs.
+  const int running = ::open((directory / "out").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(running, 0);
+  ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+  const ProcessResult second = RunRender({"--batch", "batch.txt", "-o", "out"}, directory.path());
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err,
+            "curvarium-render: cannot write into out: another batch is writing into it; give "
+            "another folder or wait until it ends\n");
+  EXPECT_EQ(ReadBytes(directory / "out" / "0001.png"), "the running batch's picture");
+  ::close(running);
+  // Once the first has ended, the folder is free.
+  EXPECT_EQ(RunRender({"--batch", "batch.txt", "-o", "out"}, directory.path()).status, 0);
+  EXPECT_FALSE(DecodeArea(directory / "out" / "0001.png").empty());
 }
 
 }  // namespace

@@ -309,6 +309,10 @@ TEST(RenderCommandTest, FileErrorExitsOneAndLeavesNoPartialFile) {
       {{"--row", "26", "-o", "full.gif"},
        "curvarium-render: cannot write full.gif: No space left on device\n"},
       {{"--gallery", "taken.png"}, "curvarium-render: cannot write taken.png: Is a directory\n"},
+      // Found before drawing: the picture's arithmetic error is never reached.
+      {{"--type", "hypocycloid", "-b", "100000000", "-c", "2", "-d", "3", "-N", "1", "-o",
+        "missing/p.png"},
+       "curvarium-render: cannot write missing/p.png: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const ProcessResult result = RunRender(c.args, directory.path());

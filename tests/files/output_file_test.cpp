@@ -2,8 +2,10 @@
 #include "files/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <set>
 
 #include "params/scratch_directory.h"
@@ -87,6 +89,99 @@ TEST(OutputFileTest, FailuresNameTheFileAndTheSystemsReason) {
       EXPECT_EQ(std::string(error.what()), "cannot write " + path.string() + ": " + c.reason);
     }
     EXPECT_EQ(Names(directory.path()), before);
+  }
+}
+
+TEST(OutputFileTest, AGivenLinkIsWrittenBesideItsFileAndAProgramsNameReplacesTheLink) {
+  ScratchDirectory directory;
+  fs::create_directory(directory / "pictures");
+  fs::create_directory(directory / "links");
+  const fs::path real = directory / "pictures" / "real.png";
+  WriteBytes(real, "old picture");
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A chain of links, the second one relative to its own folder.
+  fs::create_symlink("../pictures/real.png", directory / "links" / "second.png");
+  fs::create_symlink(directory / "links" / "second.png", directory / "given.png");
+
+  WriteOutputFile(directory / "given.png", "through two links");
+  EXPECT_EQ(ReadBytes(real), "through two links");
+  EXPECT_TRUE(fs::is_symlink(directory / "given.png"));
+  EXPECT_TRUE(fs::is_symlink(directory / "links" / "second.png"));
+  EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Names(directory / "pictures"), (std::set<std::string>{"real.png"}));
+
+  // A name the program chose: the link is replaced, what it points to is never touched, and a
+  // dangling link creates nothing where it points.
+  fs::create_directory(directory / "batch");
+  fs::create_symlink(real, directory / "batch" / "0001.png");
+  fs::create_symlink(directory / "nowhere.png", directory / "batch" / "0002.png");
+  for (const char* name : {"0001.png", "0002.png"}) {
+    OutputFile file(directory / "batch" / name, OutputFile::Links::kReplace);
+    file.Write(std::string("picture ") + name);
+    file.Commit();
+    EXPECT_FALSE(fs::is_symlink(directory / "batch" / name));
+    EXPECT_EQ(ReadBytes(directory / "batch" / name), std::string("picture ") + name);
+  }
+  EXPECT_EQ(ReadBytes(real), "through two links");
+  EXPECT_FALSE(fs::exists(directory / "nowhere.png"));
+}
+
+TEST(OutputFileTest, AWriteThroughALinkThatFailsLeavesTheOldFileWhole) {
+  ScratchDirectory directory;
+  const fs::path real = directory / "real.png";
+  WriteBytes(real, "old picture");
+  fs::create_symlink("real.png", directory / "link.png");
+  // A file size limit stands in for a full disk: writes beyond it fail with EFBIG.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  void (*const old_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 256 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    WriteOutputFile(directory / "link.png", std::string(1 << 20, 'z'));
+  } catch (const OutputError& error) {
+    message = error.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(message, "cannot write " + (directory / "link.png").string() + ": File too large");
+  EXPECT_EQ(ReadBytes(real), "old picture");
+  EXPECT_EQ(Names(directory.path()), (std::set<std::string>{"link.png", "real.png"}));
+}
+
+TEST(OutputFileTest, AFolderThatTakesNoFileIsFoundBeforeAnythingIsWritten) {
+  ScratchDirectory directory;
+  fs::create_directory(directory / "folder.png");
+  WriteBytes(directory / "file", "");
+  fs::create_symlink("missing/x.png", directory / "astray.png");
+  fs::create_symlink("/dev/null", directory / "null.png");
+  const struct {
+    const char* name;
+    const char* reason;  // nothing: accepted
+  } cases[] = {
+      {"missing/x.png", "No such file or directory"},
+      {"file/x.png", "Not a directory"},
+      {"folder.png", "Is a directory"},
+      {"astray.png", "No such file or directory"},
+      {"null.png", nullptr},
+      {"new.png", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = directory / c.name;
+    if (c.reason == nullptr) {
+      EXPECT_NO_THROW(CheckOutputFolder(path));
+      continue;
+    }
+    try {
+      CheckOutputFolder(path);
+      ADD_FAILURE() << "no error";
+    } catch (const OutputError& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot write " + path.string() + ": " + c.reason);
+    }
   }
 }
 
