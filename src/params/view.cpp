@@ -62,10 +62,11 @@ bool PixelPointsAreFinite(Extended first, Extended last, int side) {
 // that no two neighbouring pixels anywhere fall on one point.
 //
 // Why the short way holds: with d = last - first, s = d / side and e = 2^-64, each quotient
-// t_k = (k d) / side is k s (1 + n) with |n| < 3e, so t_(k+1) - t_k > s (1 - 3e (2 side + 1)) >
-// s (1 - 1e-14). The sums first + t_k lie within M = |first| + 2d, and rounding moves each by at
-// most half of U = ulp(2M), so neighbouring points differ once s (1 - 1e-14) > U; the computed
-// step, at least s (1 - e), being 2U or more is enough. Otherwise every pair is compared.
+// t_k = (k d) / side is k s (1 + n) with |n| < 3e, so t_(k+1) - t_k > s (1 - 3e (2 side + 1)),
+// more than s (1 - 1e-13) for sides up to kLargestViewSide. The sums first + t_k lie within
+// M = |first| + 2d, and rounding moves each by at most half of U = ulp(2M), so neighbouring
+// points differ once s (1 - 1e-13) > U; the computed step, at least s (1 - e), being 2U or more
+// is enough. Otherwise every pair is compared.
 bool ResolvesEveryPixel(Extended first, Extended last, int side) {
   const Extended d = last - first;
   const Extended bound = Extended(2) * (Abs(first) + Extended(2) * d);

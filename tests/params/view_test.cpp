@@ -84,7 +84,7 @@ TEST(ViewTest, AViewIsAcceptedExactlyWhenNoNeighbouringPixelsShareAPoint) {
   int accepted = 0;
   int refused = 0;
   for (const Corner& corner : corners) {
-    for (const int side : {1, 3, 401, 8020}) {
+    for (const int side : {1, 3, 401, kLargestViewSide}) {
       for (const int units : {side / 4, side / 2 + 1, side - 1, side, side + 1, 2 * side - 1,
                               2 * side, 2 * side + 1, 4 * side + 3}) {
         if (units < 1) continue;
