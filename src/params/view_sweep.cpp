@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/view_sweep.h"
 
+#include <limits>
+
 #include "params/number_conversion.h"
 
 namespace curvarium {
@@ -59,7 +61,12 @@ ViewSweep::Axis::Axis(Extended from_edge, Extended from_far, Extended to_edge, E
 
 Extended ViewSweep::Axis::Edge(int frame) const {
   if (covered.back() == 0) return from_edge;
-  return from_edge + (edge_distance * covered[frame]) / covered.back();
+  const Extended moved = edge_distance * covered[frame];
+  // Edges near the ends of the range: the product overflows where the share does not.
+  if (!(Abs(moved) <= std::numeric_limits<Extended>::max())) {
+    return from_edge + edge_distance * (covered[frame] / covered.back());
+  }
+  return from_edge + moved / covered.back();
 }
 
 ViewSweep::ViewSweep(const ViewTexts& from, const ViewTexts& to, int frames)

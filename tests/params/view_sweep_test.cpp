@@ -69,5 +69,27 @@ TEST(ViewSweepTest, EqualSidesMakeAPanInEqualSteps) {
   EXPECT_EQ(sweep.Frame(4), (ViewTexts{"40", "-20", "140", "80", 200, 200}));
 }
 
+TEST(ViewSweepTest, EveryFrameBetweenTwoAcceptedViewsIsAccepted) {
+  // A pan across nearly the whole 80-bit range, where the distance times the frames overflows,
+  // and a zoom from the area to a view 1e-300 wide, far below what fixed-point texts hold.
+  const struct {
+    ViewTexts from;
+    ViewTexts to;
+  } cases[] = {
+      {{"-1e4931", "0", "-0.99e4931", "1e4929", 401, 401},
+       {"0.99e4931", "0", "1e4931", "1e4929", 401, 401}},
+      {ViewTexts{}, {"1e-300", "1e-300", "2e-300", "2e-300", 401, 401}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ReadView(c.from).view);
+    ASSERT_TRUE(ReadView(c.to).view);
+    const ViewSweep sweep(c.from, c.to, 10);
+    for (int frame = 0; frame < 10; ++frame) {
+      const ViewReading reading = ReadView(sweep.Frame(frame));
+      EXPECT_TRUE(reading.view) << "frame " << frame << ": " << reading.error;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace curvarium

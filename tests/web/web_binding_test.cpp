@@ -251,13 +251,21 @@ TEST(WebBindingTest, RefusedViewsSayWhyAndChangeNothing) {
   struct Case {
     const char* name;
     std::function<int()> move;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"zero width", [] { return cv_set_view("1:1:1:2"); },
        "view: the rectangle must have a positive width and height (X0 < X1, Y0 < Y1)"},
       {"not a number", [] { return cv_set_view("a:0:1:1"); }, "view: 'a' is not a number"},
       {"three parts", [] { return cv_set_view("1:2:3"); }, "view: '1:2:3' is not X0:Y0:X1:Y1"},
+      {"ten thousand wheel notches", [] { return cv_zoom_by_wheel(200, 200, 10000); },
+       "view: too deep a zoom: neighbouring pixels fall on the same point, beyond what the "
+       "80-bit arithmetic resolves"},
+      {"a wheel beyond any count", [] { return cv_zoom_by_wheel(0, 0, 2147483647); },
+       "view: too deep a zoom: neighbouring pixels fall on the same point, beyond what the "
+       "80-bit arithmetic resolves"},
+      {"a long view", [] { return cv_set_view(std::string(100000, '5').c_str()); },
+       "view: '" + std::string(80, '5') + "...' is not X0:Y0:X1:Y1"},
       {"too deep a frame", [] { return cv_zoom_to_frame(0, 0, 10, 10); },
        "view: too deep a zoom: neighbouring pixels fall on the same point, beyond what the "
        "80-bit arithmetic resolves"},
@@ -265,7 +273,7 @@ TEST(WebBindingTest, RefusedViewsSayWhyAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.move(), kRefused);
-    EXPECT_STREQ(cv_message(), c.message);
+    EXPECT_EQ(cv_message(), c.message);
     EXPECT_EQ(cv_view(), view);
     EXPECT_EQ(cv_record(), record);
     EXPECT_EQ(AreaRgba(), shown);
