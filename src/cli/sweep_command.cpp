@@ -256,6 +256,10 @@ int RenderSweep(const CommandLine& command, const Reporting& reporting) {
   for (int frame = 0; frame < frames.count(); ++frame) {
     frame_bytes.push_back(PendingFileBytes(
         frames.View(frame), output == FrameOutput::kAnimation ? PictureFormat::kGif : format));
+    // A frame for a library's writer waits as its pixels, four bytes each.
+    if (output == FrameOutput::kLibraryAnimation) {
+      frame_bytes.back() += 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    }
   }
   InFlight in_flight;
   in_flight.item_bytes = [&](int frame) { return frame_bytes[static_cast<std::size_t>(frame)]; };
