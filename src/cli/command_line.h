@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/animation.h"
 #include "document/picture_overrides.h"
 #include "drawing/colour_schemes.h"
 #include "files/file_options.h"
@@ -29,9 +30,6 @@ struct PictureRequest {
 };
 
 inline constexpr int kMostFrames = 10000;
-inline constexpr int kDefaultFrameDelayMs = 80;
-// GIF keeps a frame's delay in hundredths of a second, in 16 bits.
-inline constexpr int kLongestFrameDelayMs = 655350;
 inline constexpr unsigned kMostWorkers = 1024;
 
 // A family of pictures: the request drawn once per frame with the swept boxes' texts.

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/animation.h"
+#include "document/animation.h"
 #include "cli/frame_names.h"
 #include "cli/ordered_work.h"
 #include "cli/output_folders.h"

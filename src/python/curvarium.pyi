@@ -104,6 +104,11 @@ class Sweep(Iterator[Picture]):
     """The frames of a sweep, each drawn when it is asked for."""
 
     def __next__(self) -> Picture: ...
+    def save(self, path: Union[str, bytes, os.PathLike[str]], *, delay: int = 80) -> None:
+        """Writes the animation curvarium-render --sweep writes (.gif, .webp, .webm, .mp4)."""
+    def gif(self, *, delay: int = 80) -> bytes:
+        """The animated GIF of every frame."""
+    def _repr_html_(self) -> str: ...
 
 def draw(
     type: PictureType,
@@ -139,9 +144,9 @@ def redraw(
     records, through its view or the one the view arguments make of it."""
 
 def sweep(
-    name: Literal["a", "b", "c", "d", "M", "N"],
-    start: Union[str, int, float],
-    stop: Union[str, int, float],
+    name: Literal["a", "b", "c", "d", "M", "N", "view"],
+    start: Union[str, int, float, View],
+    stop: Union[str, int, float, View],
     frames: int,
     *,
     type: PictureType,
@@ -154,8 +159,15 @@ def sweep(
     N: Box = None,
     seed: int | None = None,
     start_seed: int = 0,
+    view: View = None,
+    zoom: Zoom = None,
+    size: Size = None,
+    scale: int | None = None,
+    dpi: int | None = None,
 ) -> Sweep:
-    """The frames of a family of pictures, drawn one at a time as they are asked for."""
+    """The frames of a family of pictures, drawn one at a time as they are asked for: a box
+    running from start to stop, or with name "view" a steady zoom from the rectangle start
+    (None: the view the arguments give) to the rectangle stop."""
 
 def recommended() -> list[dict[str, str]]:
     """The 38 recommended sets as draw()'s keyword arguments, set k at index k - 1."""

@@ -5,8 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include "document/animation.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "files/animation_writer.h"
 #include "files/picture_source.h"
 #include "params/quoted_input.h"
 #include "python/box_text.h"
@@ -130,13 +132,147 @@ py::object RedrawRecord(const PictureRecord& record, const std::optional<ViewTex
   return DrawPicture(drawing, failures);
 }
 
+Request SweepFrames::FrameRequest(int frame) const {
+  Request request = request_;
+  request.choice.texts = FrameTexts(request.choice.texts, sweeps_, frame, frames_);
+  return request;
+}
+
+std::optional<ViewTexts> SweepFrames::FrameView(int frame) const {
+  if (!zoom_) return view_;
+  return zoom_->Frame(frame);
+}
+
+std::string SweepFrames::Label(int frame) const {
+  std::string label =
+      "frame " + std::to_string(frame + 1) + " of " + std::to_string(frames_) + " (";
+  const char* separator = "";
+  for (const ParameterSweep& sweep : sweeps_) {
+    label += separator;
+    label += FieldOf(sweep.box).name;
+    label += "=" + SweptText(sweep, frame, frames_);
+    separator = ", ";
+  }
+  if (zoom_) label += std::string(separator) + "view=" + RectangleText(zoom_->Frame(frame));
+  return label + ")";
+}
+
 py::object SweepFrames::Next() {
   if (next_ >= frames_) throw py::stop_iteration();
   const int frame = next_++;
-  const ParameterSweep sweeps[] = {sweep_};
-  Request request = request_;
-  request.choice.texts = FrameTexts(request.choice.texts, sweeps, frame, frames_);
-  return DrawRequest(request);
+  const Request request = FrameRequest(frame);
+  DrawStep step = GenerateStep(request.choice);
+  step.start_seed = request.start_seed;
+  return DrawPicture({request.seed, {step}, FrameView(frame), request.view.dpi});
+}
+
+std::optional<FrameFault> SweepFrames::WriteAnimation(const std::string& file_name, ByteSink& sink,
+                                                      int delay_ms) const {
+  const std::optional<AnimationFormat> library_format = AnimationFormatOfFileName(file_name);
+  const std::optional<ViewTexts> first = FrameView(0);
+  const int width = first ? first->width : kAreaUnits;
+  const int height = first ? first->height : kAreaUnits;
+  // Every frame's texts are tested before anything is drawn, as the renderer tests them.
+  for (int frame = 0; frame < frames_; ++frame) {
+    const std::optional<GenerateOutcome> refused =
+        RefusalOf(ParameterSet{}, FrameRequest(frame).choice);
+    if (!refused) continue;
+    if (refused->result == GenerateOutcome::Result::kRejected) {
+      RaiseParameterRefused(Label(frame) + " refused:\n" + OutcomeText(*refused));
+    }
+    RaiseArithmeticFault(Label(frame) + ": " + OutcomeText(*refused),
+                         py::cast(Picture(PictureDocument(), std::nullopt)));
+  }
+  std::optional<GifAnimation> gif;
+  std::unique_ptr<AnimationWriter> library_writer;
+  if (library_format) {
+    try {
+      library_writer = MakeAnimationWriter(*library_format, sink, {width, height, delay_ms});
+    } catch (const AnimationError& error) {
+      throw OutputError("cannot write " + file_name + ": " + error.what());
+    }
+  } else {
+    gif.emplace(sink, delay_ms, width, height);
+  }
+  std::optional<FrameFault> fault;
+  for (int frame = 0; frame < frames_ && !fault; ++frame) {
+    const Request request = FrameRequest(frame);
+    DrawStep step = GenerateStep(request.choice);
+    step.start_seed = request.start_seed;
+    std::optional<Picture> cut_short;
+    GenerateOutcome outcome;
+    {
+      py::gil_scoped_release unlocked;
+      PictureDocument::Options options;
+      options.clock = ClockOf(request.seed);
+      options.check = PendingSignalCheck();
+      PictureDocument document(std::move(options));
+      document.SetView(FrameView(frame));
+      outcome = document.Draw(step);
+      if (outcome.result == GenerateOutcome::Result::kDrawn) {
+        const PictureRecord& record = document.Record();
+        const std::string comment = WriteRecordLine({{record.generations.back()}, record.view});
+        if (gif) {
+          gif->Add(AnimationFrameOf(document), comment);
+        } else {
+          library_writer->Add(document.Pixels(), comment);
+        }
+        continue;
+      }
+      cut_short.emplace(std::move(document), request.view.dpi);
+    }
+    fault = FrameFault{Label(frame) + ": " + OutcomeText(outcome), py::cast(std::move(*cut_short))};
+    // An animation without a frame is no file.
+    if (frame == 0) RaiseArithmeticFault(fault->text, fault->picture);
+  }
+  py::gil_scoped_release unlocked;
+  try {
+    if (gif) gif->Finish();
+    if (library_writer) library_writer->Finish();
+  } catch (const AnimationError& error) {
+    throw OutputError("cannot write " + file_name + ": " + error.what());
+  }
+  return fault;
+}
+
+namespace {
+
+void CheckDelay(int delay_ms) {
+  if (delay_ms < 0 || delay_ms > kLongestFrameDelayMs) {
+    throw py::value_error("bad delay " + QuotedInput(std::to_string(delay_ms)) +
+                          ": give milliseconds from 0 to " + std::to_string(kLongestFrameDelayMs));
+  }
+}
+
+}  // namespace
+
+void SaveAnimation(const SweepFrames& frames, py::handle path, int delay_ms) {
+  CheckDelay(delay_ms);
+  const std::string name = FileSystemName(path);
+  if (!AnimationFormatOfFileName(name) && FormatOfFileName(name) != PictureFormat::kGif) {
+    throw py::value_error("cannot tell the animation format of " + QuotedInput(name) +
+                          ": its name must end in .gif, .webp, .webm or .mp4");
+  }
+  std::optional<OutputFile> file;
+  {
+    py::gil_scoped_release unlocked;
+    file.emplace(name);
+  }
+  const std::optional<FrameFault> fault = frames.WriteAnimation(name, *file, delay_ms);
+  {
+    py::gil_scoped_release unlocked;
+    file->Commit();
+  }
+  if (fault) RaiseArithmeticFault(fault->text, fault->picture);
+}
+
+py::bytes AnimationBytes(const SweepFrames& frames, bool webp, int delay_ms) {
+  CheckDelay(delay_ms);
+  StringSink sink;
+  const std::optional<FrameFault> fault =
+      frames.WriteAnimation(webp ? "animation.webp" : "animation.gif", sink, delay_ms);
+  if (fault) RaiseArithmeticFault(fault->text, fault->picture);
+  return py::bytes(sink.TakeBytes());
 }
 
 SweepFrames SweepOf(py::handle name_value, py::handle start, py::handle stop, int frames,
@@ -147,15 +283,43 @@ SweepFrames SweepOf(py::handle name_value, py::handle start, py::handle stop, in
         py::str(py::type::handle_of(name_value).attr("__name__")).cast<std::string>());
   }
   const std::string name = Utf8Of(name_value, "name");
-  if (!FindBoxField(name)) {
-    throw py::value_error("the swept box must be a, b, c, d, M or N, not " + QuotedInput(name));
-  }
   if (frames < 1) throw py::value_error("frames must be 1 or more");
+  if (!request.start_seed) request.start_seed = 0;
+  // The clock is read once, so that every frame draws with the same seed, as the renderer's.
+  if (!request.seed) request.seed = SystemTimeOfDay();
+  if (name == "view") {
+    // A zoom: from the first rectangle, at the size the view arguments give, to the last.
+    ViewOptions options = request.view;
+    if (!start.is_none()) {
+      if (options.rectangle || options.zoom) {
+        throw py::value_error("give the first rectangle as start or as view or zoom, not both");
+      }
+      options.rectangle = RectangleOf(start, "start");
+    }
+    const ViewTexts from = ResolvedViewOf(options, std::nullopt).value_or(ViewTexts{});
+    ViewTexts to = RectangleOf(stop, "stop");
+    to.width = from.width;
+    to.height = from.height;
+    if (const ViewReading last = ReadView(to); !last.view) throw py::value_error(last.error);
+    ViewSweep zoom(from, to, frames);
+    for (int frame = 1; frame + 1 < frames; ++frame) {
+      const ViewReading reading = ReadView(zoom.Frame(frame));
+      if (!reading.view) {
+        throw py::value_error("frame " + std::to_string(frame + 1) +
+                              " of the zoom: " + reading.error);
+      }
+    }
+    return SweepFrames(std::move(request), {}, std::nullopt, std::move(zoom), frames);
+  }
+  if (!FindBoxField(name)) {
+    throw py::value_error("the swept name must be a, b, c, d, M, N or view, not " +
+                          QuotedInput(name));
+  }
   const ParsedSweep parsed =
       ParseSweep(name + "=" + TextOf(start, "start") + ":" + TextOf(stop, "stop"));
   if (!parsed.sweep) throw py::value_error(parsed.error);
-  if (!request.start_seed) request.start_seed = 0;
-  return SweepFrames(std::move(request), *parsed.sweep, frames);
+  std::optional<ViewTexts> view = ResolvedViewOf(request.view, std::nullopt);
+  return SweepFrames(std::move(request), {*parsed.sweep}, std::move(view), std::nullopt, frames);
 }
 
 }  // namespace curvarium::python

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "document/pile_drawing.h"
+#include "files/output_file.h"
 #include "generators/recorded_generation.h"
 #include "params/parameter_sweep.h"
 #include "params/view_options.h"
+#include "params/view_sweep.h"
 #include "python/picture.h"
 
 namespace curvarium::python {
@@ -60,23 +62,58 @@ pybind11::object Redraw(pybind11::handle record_or_path, const ViewOptions& opti
 pybind11::object RedrawRecord(const PictureRecord& record, const std::optional<ViewTexts>& view,
                               std::optional<int> dots_per_inch, Failures failures);
 
-// The frames of a sweep, each drawn when it is asked for.
+// The frame of an animation that an arithmetic error cut short: the message and its picture.
+struct FrameFault {
+  std::string text;
+  pybind11::object picture;
+};
+
+// The frames of a sweep, each drawn when it is asked for: boxes running from one text to
+// another, or a view zoomed steadily from one rectangle to another.
 class SweepFrames {
  public:
-  SweepFrames(Request request, ParameterSweep sweep, int frames)
-      : request_(std::move(request)), sweep_(sweep), frames_(frames) {}
+  SweepFrames(Request request, std::vector<ParameterSweep> sweeps, std::optional<ViewTexts> view,
+              std::optional<ViewSweep> zoom, int frames)
+      : request_(std::move(request)),
+        sweeps_(std::move(sweeps)),
+        view_(std::move(view)),
+        zoom_(std::move(zoom)),
+        frames_(frames) {}
 
   // The next frame's picture; StopIteration after the last.
   pybind11::object Next();
 
+  // Every frame, from the first, as the animation curvarium-render --sweep writes to the file
+  // `file_name` (.gif, .webp, .webm or .mp4), each frame shown for `delay_ms`. A refused frame
+  // raises ParameterRefused before anything is written, and a first frame cut short by an
+  // arithmetic error ArithmeticFault. A later frame cut short ends the animation with the
+  // frames before it and is returned, for the caller to raise once the file is kept. The
+  // interpreter's lock is released while drawing.
+  std::optional<FrameFault> WriteAnimation(const std::string& file_name, ByteSink& sink,
+                                           int delay_ms) const;
+
  private:
   Request request_;
-  ParameterSweep sweep_;
+  std::vector<ParameterSweep> sweeps_;
+  std::optional<ViewTexts> view_;
+  std::optional<ViewSweep> zoom_;
   int frames_;
   int next_ = 0;
+
+  Request FrameRequest(int frame) const;
+  std::optional<ViewTexts> FrameView(int frame) const;
+  std::string Label(int frame) const;
 };
 
-// sweep()'s frames: `name` one of a, b, c, d, M, N running from `start` to `stop`.
+// Sweep.save(): the animation written to `path` whole or not at all (a later frame cut short
+// keeps the frames before it and then raises ArithmeticFault); the name's ending (.gif, .webp,
+// .webm, .mp4) gives the format.
+void SaveAnimation(const SweepFrames& frames, pybind11::handle path, int delay_ms);
+// The animated GIF (or WebP with `webp`) of every frame as bytes.
+pybind11::bytes AnimationBytes(const SweepFrames& frames, bool webp, int delay_ms);
+
+// sweep()'s frames: `name` one of a, b, c, d, M, N running from `start` to `stop`, or "view"
+// running from the rectangle `start` (None: the view of `request`) to `stop`.
 SweepFrames SweepOf(pybind11::handle name, pybind11::handle start, pybind11::handle stop,
                     int frames, Request request);
 

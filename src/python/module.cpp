@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "document/animation.h"
 #include "python/drawing.h"
 #include "python/errors.h"
 #include "python/interrupts.h"
@@ -99,29 +100,60 @@ PYBIND11_MODULE(curvarium, module) {
   py::class_<SweepFrames>(module, "Sweep",
                           "The frames of a sweep, each drawn when it is asked for.")
       .def("__iter__", [](py::object self) { return self; })
-      .def("__next__", &SweepFrames::Next);
+      .def("__next__", &SweepFrames::Next)
+      .def("save", &SaveAnimation, py::arg("path"), py::kw_only(),
+           py::arg("delay") = curvarium::kDefaultFrameDelayMs,
+           "save(path, *, delay=80) -> None\n"
+           "\n"
+           "Draws every frame from the first and writes the animation curvarium-render --sweep\n"
+           "writes, the same bytes: an animated GIF (.gif), or WebP, WebM or MP4 (.webp,\n"
+           ".webm, .mp4) where this build has their libraries; each frame shown for `delay`\n"
+           "milliseconds. Written whole or not at all; a refused frame raises\n"
+           "ParameterRefused before anything is drawn, and a frame cut short by an arithmetic\n"
+           "error raises ArithmeticFault after the frames before it are written.")
+      .def(
+          "gif",
+          [](const SweepFrames& frames, int delay) { return AnimationBytes(frames, false, delay); },
+          py::kw_only(), py::arg("delay") = curvarium::kDefaultFrameDelayMs,
+          "gif(*, delay=80) -> bytes\n\nThe animated GIF save() writes, as bytes.")
+      .def(
+          "_repr_html_",
+          [](const SweepFrames& frames) {
+            const py::bytes gif = AnimationBytes(frames, false, curvarium::kDefaultFrameDelayMs);
+            const py::object encoded = py::module_::import("base64").attr("b64encode")(gif);
+            return "<img src=\"data:image/gif;base64," +
+                   encoded.attr("decode")("ascii").cast<std::string>() + "\">";
+          },
+          "_repr_html_() -> str\n\nThe animation that a notebook shows, playing inline.");
   module.def(
       "sweep",
       [](py::handle name, py::handle start, py::handle stop, int frames, py::handle type,
          py::handle scheme, py::handle a, py::handle b, py::handle c, py::handle d, py::handle m,
-         py::handle n, py::handle seed, py::handle start_seed) {
-        return SweepOf(name, start, stop, frames,
-                       RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed));
+         py::handle n, py::handle seed, py::handle start_seed, py::handle view, py::handle zoom,
+         py::handle size, py::handle scale, py::handle dpi) {
+        Request request = RequestOf(type, scheme, a, b, c, d, m, n, seed, start_seed);
+        request.view = ViewOptionsOf(view, zoom, size, scale, dpi);
+        return SweepOf(name, start, stop, frames, std::move(request));
       },
       py::arg("name"), py::arg("start"), py::arg("stop"), py::arg("frames"), py::kw_only(),
       py::arg("type"), py::arg("scheme") = "groups", py::arg("a") = py::none(),
       py::arg("b") = py::none(), py::arg("c") = py::none(), py::arg("d") = py::none(),
       py::arg("M") = py::none(), py::arg("N") = py::none(), py::arg("seed") = py::none(),
-      py::arg("start_seed") = 0,
+      py::arg("start_seed") = 0, py::arg("view") = py::none(), py::arg("zoom") = py::none(),
+      py::arg("size") = py::none(), py::arg("scale") = py::none(), py::arg("dpi") = py::none(),
       "sweep(name, start, stop, frames, *, type, scheme='groups', a=None, b=None, c=None, "
-      "d=None, M=None, N=None, seed=None, start_seed=0) -> Iterator[Picture]\n"
+      "d=None, M=None, N=None, seed=None, start_seed=0, view=None, zoom=None, size=None, "
+      "scale=None, dpi=None) -> Sweep\n"
       "\n"
       "The frames of a family of pictures, as curvarium-render --sweep draws them: box name\n"
       "(a, b, c, d, M or N) runs linearly from start to stop over the frames, both ends\n"
       "included, each frame's box holding the shortest text that reads back to its value\n"
-      "(whole numbers for N); the other arguments are draw()'s. Each frame is drawn on a\n"
+      "(whole numbers for N). With name 'view' the view zooms steadily from the rectangle\n"
+      "start (None: the one view or zoom gives, or the whole area) to the rectangle stop, as\n"
+      "--sweep view=X0:Y0:X1:Y1 does. The other arguments are draw()'s; without a seed the\n"
+      "clock is read once, so every frame draws with the same seed. Each frame is drawn on a\n"
       "fresh area when the iterator is asked for it; a frame that fails raises as draw() does\n"
-      "and the next one follows it.");
+      "and the next one follows it. Sweep.save() writes the animation.");
 
   module.def("recommended", &Recommended,
              "recommended() -> list[dict[str, str]]\n"

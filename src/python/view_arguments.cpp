@@ -51,20 +51,25 @@ int CountOf(py::handle value, std::string_view argument, std::string_view what, 
 
 }  // namespace
 
+ViewTexts RectangleOf(py::handle value, std::string_view argument) {
+  constexpr const char* kRectangle = "(x0, y0, x1, y1) or a str 'X0:Y0:X1:Y1'";
+  if (py::isinstance<py::str>(value)) {
+    std::string error;
+    const std::optional<ViewTexts> rectangle = ReadRectangleOption(Utf8Of(value, argument), &error);
+    if (!rectangle) throw py::value_error(error);
+    return *rectangle;
+  }
+  const auto texts = Parts<4>(value, argument, {"x0", "y0", "x1", "y1"}, kRectangle);
+  return ViewTexts{texts[0], texts[1], texts[2], texts[3]};
+}
+
 ViewOptions ViewOptionsOf(py::handle view, py::handle zoom, py::handle size, py::handle scale,
                           py::handle dpi) {
   ViewOptions options;
   std::string error;
   if (!view.is_none() && !zoom.is_none()) throw py::value_error("give view or zoom, not both");
   if (!size.is_none() && !scale.is_none()) throw py::value_error("give size or scale, not both");
-  constexpr const char* kRectangle = "(x0, y0, x1, y1) or a str 'X0:Y0:X1:Y1'";
-  if (py::isinstance<py::str>(view)) {
-    options.rectangle = ReadRectangleOption(Utf8Of(view, "view"), &error);
-    if (!options.rectangle) throw py::value_error(error);
-  } else if (!view.is_none()) {
-    const auto texts = Parts<4>(view, "view", {"x0", "y0", "x1", "y1"}, kRectangle);
-    options.rectangle = ViewTexts{texts[0], texts[1], texts[2], texts[3]};
-  }
+  if (!view.is_none()) options.rectangle = RectangleOf(view, "view");
   constexpr const char* kZoom = "(cx, cy, factor) or a str 'CX:CY:F'";
   if (py::isinstance<py::str>(zoom)) {
     options.zoom = ReadZoomOption(Utf8Of(zoom, "zoom"), &error);

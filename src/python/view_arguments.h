@@ -16,6 +16,9 @@ namespace curvarium::python {
 ViewOptions ViewOptionsOf(pybind11::handle view, pybind11::handle zoom, pybind11::handle size,
                           pybind11::handle scale, pybind11::handle dpi);
 
+// A rectangle given as `argument`: (x0, y0, x1, y1) or "X0:Y0:X1:Y1", as view= takes it.
+ViewTexts RectangleOf(pybind11::handle value, std::string_view argument);
+
 // The view a picture is drawn through: `options` applied to `recorded` (ResolveView), or
 // ValueError with the renderer's message when refused.
 std::optional<ViewTexts> ResolvedViewOf(const ViewOptions& options,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/animation.h"
+#include "document/animation.h"
 
 #include <gtest/gtest.h>
 

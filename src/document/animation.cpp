@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/animation.h"
+#include "document/animation.h"
 
 #include <array>
 #include <optional>
@@ -77,21 +77,27 @@ CompressedGifFrame AnimationFrameOf(const PictureDocument& document) {
   return CompressGifFrame(ViewRows(state.pile, state.random.clock(), *view), AnimationPalette());
 }
 
-AnimationFile::AnimationFile(const std::filesystem::path& path, int delay_ms, int width, int height)
-    : file_(path),
-      writer_(file_, width, height, AnimationPalette()),
+GifAnimation::GifAnimation(ByteSink& sink, int delay_ms, int width, int height)
+    : writer_(sink, width, height, AnimationPalette()),
       // GIF keeps delays in hundredths of a second.
       delay_centiseconds_((delay_ms + 5) / 10) {
   writer_.AddExtension(0xFF, kLoopForEver);
 }
 
-void AnimationFile::Add(const CompressedGifFrame& frame, std::string_view comment) {
+void GifAnimation::Add(const CompressedGifFrame& frame, std::string_view comment) {
   writer_.AddComment(comment);
   writer_.AddFrame(frame, delay_centiseconds_);
 }
 
-void AnimationFile::Finish() {
+void GifAnimation::Finish() {
   writer_.Finish();
+}
+
+AnimationFile::AnimationFile(const std::filesystem::path& path, int delay_ms, int width, int height)
+    : file_(path), animation_(file_, delay_ms, width, height) {}
+
+void AnimationFile::Finish() {
+  animation_.Finish();
   file_.Commit();
 }
 
