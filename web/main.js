@@ -109,11 +109,19 @@ function choice() {
   };
 }
 
+const kNoLink = 'This pile is too large for a link that opens: "Download record" saves it as a ' +
+  'file, which the page and the renderer open.';
+// Whether the pile shown has no link, being too large for one.
+let linkless = false;
+
 // The address follows the pile: a new entry when it changed, so Back steps to the one before.
-function followPile(record) {
+// A pile too large for any link leaves the address without one, and says so.
+async function followPile(record) {
   shownRecord = record;
-  const fragment = fragmentOf(record);
-  if (fragment === location.hash) return;
+  const fragment = await fragmentOf(record);
+  linkless = fragment === null;
+  if (linkless) say(kNoLink);
+  if ((fragment || '') === location.hash) return;
   history.pushState(null, '', fragment || location.pathname + location.search);
 }
 
@@ -311,7 +319,7 @@ async function generate({ alone = false } = {}) {
   superseded(mine);
   showView(reply.view);
   report(reply);
-  followPile(reply.record);
+  await followPile(reply.record);
 }
 
 async function clear() {
@@ -320,7 +328,7 @@ async function clear() {
   paintReply(reply, mine);
   showView(reply.view);
   say('');
-  followPile('');
+  await followPile('');
 }
 
 // Shows a record: its pile through its view, only the view when the pile is the one shown.
@@ -338,7 +346,7 @@ async function showRecord(record, mine) {
 // one shown. A fragment that holds no picture leaves the area empty and says so.
 async function openAddress() {
   const mine = begin(true);
-  const wanted = readFragment(location.hash);
+  const wanted = await readFragment(location.hash);
   const reply = await showRecord(wanted.error ? '' : wanted.record, mine);
   superseded(mine);
   if (wanted.error || reply.result === kRecordError) {
@@ -367,7 +375,7 @@ async function openBytes(bytes) {
   showView(reply.view);
   showChoices(reply.shown);
   report(reply);
-  followPile(reply.record);
+  await followPile(reply.record);
 }
 
 // A file is read only as far as the library reads a source: one byte beyond the bound is
@@ -417,7 +425,7 @@ async function moveView(op, numbers = []) {
   }
   showView(reply.view);
   report(reply);
-  followPile(reply.record);
+  await followPile(reply.record);
 }
 
 // The document worker's own moves, for the empty area.
@@ -630,9 +638,21 @@ function listen() {
       run(() => nudge(field, event.key === 'ArrowUp' ? units : -units));
     });
   });
+  // The link goes to the system's sharing where the browser offers it, else to the clipboard.
+  if (navigator.share) $('copy-link').textContent = 'Share link';
   $('copy-link').addEventListener('click', () => run(async () => {
-    await navigator.clipboard.writeText(location.href);
-    say('The link is on the clipboard.');
+    if (linkless) {
+      say(kNoLink);
+    } else if (navigator.share) {
+      await navigator.share({ title: document.title, url: location.href }).catch(() => {});
+    } else {
+      await navigator.clipboard.writeText(location.href);
+      say('The link is on the clipboard.');
+    }
+  }));
+  $('download-record').addEventListener('click', () => run(async () => {
+    if (!shownRecord) say('Nothing has been drawn since "Clear".');
+    else download(latin1Bytes(`${shownRecord}\n`), 'text/plain', 'curvarium-record.txt');
   }));
   $('download-png').addEventListener('click', () =>
     run(() => downloadFile(0, 'image/png', 'curvarium.png')));

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/page_link.h"
 #include "files/png_file.h"
 #include "params/picture_names.h"
 
@@ -78,9 +79,10 @@ LoggedExample Drawable(LoggedExample example) {
   return example;
 }
 
-// A record or an examples-log line, or nothing.
+// A record, a web page's link to one or an examples-log line, or nothing.
 std::optional<PictureSource> InLine(std::string_view line) {
   if (line.starts_with(kRecordTag)) return RecordOf(line);
+  if (const std::optional<std::string> record = RecordOfPageLink(line)) return RecordOf(*record);
   if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
     return Drawable(*example);
   }
@@ -169,6 +171,10 @@ PictureSource InOneLineText(std::string_view bytes) {
   if (bytes.starts_with(kRecordTag)) {
     if (!rest.empty()) throw SourceError("more than one line (a record is one line)");
     return RecordOf(line);
+  }
+  if (const std::optional<std::string> record = RecordOfPageLink(line)) {
+    if (!rest.empty()) throw SourceError("more than one line (a link is one line)");
+    return RecordOf(*record);
   }
   if (const std::optional<LoggedExample> example = ReadExampleLogLine(line)) {
     if (rest.empty()) return Drawable(*example);

@@ -2,7 +2,8 @@
 // The web page in headless Chromium against the native renderer: the same pixels from a link,
 // from the controls, from files both ways, and the page's answers to bad input.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -190,6 +191,61 @@ test('a dropped file beyond the bound is read no further and refused as too larg
   assert.match(await page.textContent('#message'), /too large \(a source is read to at most 64 MiB\)/);
   assert.deepEqual(await page.evaluate(() => window.readSizes), [64 * 1024 * 1024 + 1]);
   assertSamePixels(await canvasPixels(page), before);
+});
+
+// Drops a text on the area, as a record dragged from elsewhere.
+async function dropText(page, text) {
+  await page.evaluate((dropped) => {
+    const dataTransfer = new DataTransfer();
+    dataTransfer.setData('text', dropped);
+    document.getElementById('area').dispatchEvent(
+      new DragEvent('drop', { dataTransfer, bubbles: true, cancelable: true }));
+  }, text);
+}
+
+test('a pile too long for a plain link gets a compressed one that reopens, also in the renderer', async () => {
+  // A hidden box's long text makes each generation long and the pile compress well.
+  const dragon = recordOf(['--type', 'dragoncurve', '-a', 'x'.repeat(20000), '-N', '$2710',
+    '--seed', '3']);
+  const pile = pileOf(Array(60).fill(dragon));
+  assert.ok(link(pile).length > 1000 * 1000);
+  const page = await freshPage();
+  await openLink(page, '');
+  await dropText(page, pile);
+  await page.waitForFunction(() => location.hash.startsWith('#z='));
+  await idle(page);
+  const fragment = new URL(page.url()).hash;
+  assert.ok(fragment.length < 100 * 1000, `${fragment.length} characters`);
+  const native = nativePixelsOfRecord(pile);
+  assertSamePixels(await canvasPixels(page), native, 'dropped');
+
+  const reopened = await freshPage();
+  await openLink(reopened, fragment);
+  assert.equal(await reopened.textContent('#message'), '');
+  assertSamePixels(await canvasPixels(reopened), native, 'reopened');
+  const saved = join(work, 'link.txt');
+  writeFileSync(saved, `${session.url}${fragment}\n`);
+  assertSamePixels(nativePixelsOf(saved), native, 'the renderer\'s --from');
+});
+
+test('a pile too large for any link says so and "Download record" saves it', async () => {
+  // Texts of hidden boxes that do not compress: no link can hold 30 of them.
+  const noise = () => randomBytes(18750).toString('base64').replace(/[+/]/g, 'x');
+  const generations = Array.from({ length: 30 }, () => recordOf(['--type', 'dragoncurve',
+    '-a', noise(), '-b', noise(), '-c', noise(), '-d', noise(), '-M', noise(), '-N', '$2710']));
+  const pile = pileOf(generations);
+  const page = await freshPage();
+  await openLink(page, link(recordOf(['--row', '29'])));
+  await dropText(page, pile);
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  await idle(page);
+  assert.match(await page.textContent('#message'), /too large for a link.*"Download record"/);
+  assert.equal(new URL(page.url()).hash, '');
+  const [download] = await Promise.all([page.waitForEvent('download'),
+    page.click('#download-record')]);
+  const file = join(work, 'record.txt');
+  await download.saveAs(file);
+  assertSamePixels(nativePixelsOf(file), await canvasPixels(page), 'the downloaded record');
 });
 
 test('a drawing engine that cannot be loaded is reported once and the page stays', async () => {
