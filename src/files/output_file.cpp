@@ -21,15 +21,22 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr int kMostLinksFollowed = 40;
 
 // The name that `path` stands for once every symbolic link at its end is followed (a link's
-// relative target counts from the link's folder); 0, or the errno value of the failure.
+// relative target counts from the link's folder); 0, or the errno value of the failure. A link
+// to anything but a regular file (/dev/stdout to a pipe) and a link into /proc, whose links
+// stand for a process's open files rather than name them, are not followed: such a name is
+// written in place, as the file it stands for.
 int FollowLinks(fs::path& path) {
+  struct stat final_file {};
+  if (::stat(path.c_str(), &final_file) == 0 && !S_ISREG(final_file.st_mode)) return 0;
   for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
     std::error_code error;
     const fs::path target = fs::read_symlink(path, error);
     if (error) return error.value();
-    path = target.is_absolute() ? target : path.parent_path() / target;
+    const fs::path next = target.is_absolute() ? target : path.parent_path() / target;
+    if (next.lexically_normal().string().starts_with("/proc/")) return 0;
+    path = next;
   }
   return ELOOP;
 }
@@ -44,11 +51,16 @@ void OutputFile::Open() {
   if (links_ == Links::kFollow) {
     if (const int error_number = FollowLinks(target_)) Fail(error_number);
   }
+  // A name left a link by FollowLinks stands for a device, a pipe or an open file.
   struct stat existing {};
-  const bool exists = ::lstat(target_.c_str(), &existing) == 0;
+  const bool exists = (links_ == Links::kFollow ? ::stat(target_.c_str(), &existing)
+                                                : ::lstat(target_.c_str(), &existing)) == 0;
+  std::error_code error;
+  const bool link_kept = links_ == Links::kFollow && fs::is_symlink(target_, error);
   if (exists && S_ISDIR(existing.st_mode)) Fail(EISDIR);
-  if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) &&
-      links_ == Links::kFollow) {
+  if ((exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) &&
+       links_ == Links::kFollow) ||
+      link_kept) {
     do {
       in_place_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (in_place_ < 0 && errno == EINTR);
@@ -115,6 +127,8 @@ void CheckOutputFolder(const fs::path& path) {
   };
   fs::path target = path;
   if (const int error_number = FollowLinks(target)) refuse(error_number);
+  std::error_code error;
+  if (fs::is_symlink(target, error)) return;  // a device, a pipe or an open file
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     if (S_ISDIR(existing.st_mode)) refuse(EISDIR);

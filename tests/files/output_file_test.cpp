@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -110,6 +112,21 @@ TEST(OutputFileTest, AGivenLinkIsWrittenBesideItsFileAndAProgramsNameReplacesThe
   EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Names(directory / "pictures"), (std::set<std::string>{"real.png"}));
+
+  // A link into /proc stands for an open file (as /dev/stdout does): written in place, the file
+  // keeps its inode, so whoever holds it open sees the bytes.
+  const fs::path held = directory / "held.png";
+  const int fd = ::open(held.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  struct stat before {};
+  ::fstat(fd, &before);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(fd), directory / "descriptor.png");
+  WriteOutputFile(directory / "descriptor.png", "to the open file");
+  struct stat after {};
+  ASSERT_EQ(::stat(held.c_str(), &after), 0);
+  ::close(fd);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadBytes(held), "to the open file");
 
   // A name the program chose: the link is replaced, what it points to is never touched, and a
   // dangling link creates nothing where it points.
