@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/picture_document.h"
 #include "files/output_file.h"
@@ -26,6 +27,8 @@ std::size_t PendingFileBytes(const std::optional<ViewTexts>& view, PictureFormat
 class PendingFile {
  public:
   PendingFile() = default;
+  // A file made already.
+  explicit PendingFile(std::string bytes) : bytes_(std::move(bytes)) {}
   // The file of `document` in `format` as `options` say; an SVG's document must not change
   // until it is written.
   PendingFile(std::shared_ptr<const PictureDocument> document, PictureFormat format,

@@ -19,9 +19,12 @@
 #include "cli/view_file.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "document/view_drawing.h"
 #include "files/animation_writer.h"
+#include "files/gif_file.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
+#include "files/picture_writer.h"
 #include "params/picture_record.h"
 #include "params/recommended_sets.h"
 #include "params/view_sweep.h"
@@ -29,6 +32,9 @@
 namespace curvarium {
 
 namespace {
+
+// The largest raster a pile through a view keeps whole between its frames (64 MB).
+constexpr std::size_t kKeptRasterPixels = std::size_t{1} << 24;
 
 // Frames finished ahead of the one being written, per worker.
 constexpr int kFramesAheadPerWorker = 2;
@@ -50,6 +56,9 @@ class Frames {
     request.texts = FrameTexts(request.texts, command_.sweep.sweeps, frame, count());
     return request;
   }
+
+  // Every frame is drawn through the same view (not a zoom).
+  bool OneView() const { return !zoom_; }
 
   // The view frame `frame` is drawn through; nothing for the default.
   std::optional<ViewTexts> View(int frame) const {
@@ -150,10 +159,24 @@ class FrameDrawer {
     FrameResult result{
         document_->Draw(frames_.Step(frame, fresh)), {}, std::nullopt, std::nullopt, ""};
     if (result.outcome.result != GenerateOutcome::Result::kDrawn) return result;
+    if (fresh) StartKeptRaster();
+    // The pile's raster gets the frame's generation only; without it the whole pile is drawn
+    // again through the view for the frame's picture.
+    if (kept_ && kept_->Add(document_->Record().generations.back()).result !=
+                     GenerateOutcome::Result::kDrawn) {
+      kept_.reset();
+    }
     switch (output_) {
       case FrameOutput::kAnimation:
       case FrameOutput::kLibraryAnimation:
-        if (output_ == FrameOutput::kAnimation) {
+        if (kept_ && output_ == FrameOutput::kAnimation) {
+          result.animation_frame = CompressGifFrame(*kept_, AnimationPalette());
+        } else if (kept_) {
+          result.pixels = RgbImage(kept_->width(), kept_->height());
+          for (int y = 0; y < kept_->height(); ++y) {
+            kept_->ReadRow(y, &result.pixels->pixels[result.pixels->Index(0, y)]);
+          }
+        } else if (output_ == FrameOutput::kAnimation) {
           result.animation_frame = AnimationFrameOf(*document_);
         } else {
           result.pixels = document_->Pixels();
@@ -165,18 +188,39 @@ class FrameDrawer {
         if (frame != frames_.count() - 1) break;
         [[fallthrough]];
       case FrameOutput::kEveryFrame:
-        result.file = PendingFile(document_, format_, frames_.file_options());
+        if (kept_) {
+          StringSink bytes;
+          WriteRowsFile(format_, *kept_, document_->state(), bytes,
+                        frames_.file_options().dots_per_inch);
+          result.file = PendingFile(bytes.TakeBytes());
+        } else {
+          result.file = PendingFile(document_, format_, frames_.file_options());
+        }
         break;
     }
     return result;
   }
 
  private:
+  // A pile through one view keeps the view's raster, when it is small enough to be held
+  // whole, and draws each frame's generation onto it: time linear in the frames.
+  void StartKeptRaster() {
+    kept_.reset();
+    const std::optional<PlaneView> view = document_->View();
+    if (!pile_ || !view || !frames_.OneView() || IsVectorFormat(format_) ||
+        static_cast<std::size_t>(view->width()) * static_cast<std::size_t>(view->height()) >
+            kKeptRasterPixels) {
+      return;
+    }
+    kept_ = std::make_unique<KeptViewRaster>(*view, document_->state().random.clock());
+  }
+
   const Frames& frames_;
   FrameOutput output_;
   PictureFormat format_;
   bool pile_;
   std::shared_ptr<PictureDocument> document_;
+  std::unique_ptr<KeptViewRaster> kept_;
 };
 
 }  // namespace

@@ -29,6 +29,42 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
   return image;
 }
 
+struct KeptViewRaster::Drawing {
+  Drawing(const PlaneView& view, TimeOfDayClock clock) : state(std::move(clock)), canvas(view) {
+    StartLikeTheWindow(state);
+    state.target = &canvas;
+  }
+  ProgramState state;
+  ViewCanvas canvas;
+};
+
+KeptViewRaster::KeptViewRaster(const PlaneView& view, TimeOfDayClock clock)
+    : drawing_(std::make_unique<Drawing>(view, std::move(clock))) {}
+
+KeptViewRaster::~KeptViewRaster() = default;
+
+GenerateOutcome KeptViewRaster::Add(const GenerationRecord& generation) {
+  DrawStep step;
+  step.generation = generation;
+  step.replay = true;
+  step.recorded_reseeds = true;
+  return DrawOneStep(drawing_->state, step);
+}
+
+int KeptViewRaster::width() const {
+  return drawing_->canvas.view().width();
+}
+
+int KeptViewRaster::height() const {
+  return drawing_->canvas.view().height();
+}
+
+void KeptViewRaster::ReadRow(int y, std::uint32_t* row) const {
+  const std::vector<Colour>& pixels = drawing_->canvas.surface().pixels();
+  const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(y) * width();
+  std::transform(first, first + width(), row, [](Colour colour) { return ToRgb(colour); });
+}
+
 ViewRows::ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view, int first_row,
                    int rows, std::size_t band_pixels, DrawingCheck check)
     : record_(std::move(record)),

@@ -28,6 +28,29 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
                           const PlaneView& view, int first_row, int rows,
                           const DrawingCheck& check = {});
 
+// The whole raster of a view kept from one generation to the next: each generation added is
+// drawn once onto it, so that after the generations of a pile it shows what DrawnThroughView
+// shows for the pile, without drawing the pile again. It holds the raster whole, four bytes a
+// pixel.
+class KeptViewRaster : public ImageRows {
+ public:
+  KeptViewRaster(const PlaneView& view, TimeOfDayClock clock);
+  ~KeptViewRaster() override;
+  KeptViewRaster(const KeptViewRaster&) = delete;
+  KeptViewRaster& operator=(const KeptViewRaster&) = delete;
+
+  // Draws a recorded generation (its seed, pen and reseeds) over what the raster shows.
+  GenerateOutcome Add(const GenerationRecord& generation);
+
+  int width() const override;
+  int height() const override;
+  void ReadRow(int y, std::uint32_t* row) const override;
+
+ private:
+  struct Drawing;
+  std::unique_ptr<Drawing> drawing_;
+};
+
 // The raster of a view, drawn band by band as an encoder asks for its rows. A raster of more
 // than one band keeps the rows read so far as indices into their colours, a byte a pixel in a
 // temporary file, while there are at most 256 of them, so an encoder that reads the rows twice,

@@ -214,6 +214,30 @@ TEST(SweepTest, PileEqualsDrawingTheFramesOneAfterAnotherIntoOneArea) {
   EXPECT_EQ(DescribeDifferences(ShownArea(state), DecodeArea(directory / "pile.bmp")), "");
 }
 
+// A pile through a view draws each frame's generation onto the raster it keeps; every frame's
+// file is the one its record gives when the whole pile is drawn again through the view.
+TEST(SweepTest, APileThroughAViewIsEachFrameRedrawnFromItsRecord) {
+  ScratchDirectory directory;
+  const std::vector<std::string> picture = {
+      "--type",  "mandelbrot", "--scheme", "random",   "--view", "60:80:300:330", "--size",
+      "300x250", "--sweep",    "N=10:40",  "--frames", "4",      "--pile"};
+  ASSERT_EQ(RunRender(Joined(picture, {"-o", "p%d.png"}), directory.path()).status, 0);
+  ASSERT_EQ(RunRender(Joined(picture, {"-o", "pile.gif"}), directory.path()).status, 0);
+  const DecodedGif gif = DecodedAnimation(directory / "pile.gif");
+  ASSERT_EQ(gif.frames.size(), 4u);
+  for (int frame = 1; frame <= 4; ++frame) {
+    const std::string name = "p" + std::to_string(frame) + ".png";
+    ASSERT_EQ(RunRender({"--from", name, "-o", "again.png"}, directory.path()).status, 0);
+    EXPECT_TRUE(ReadBytes(directory / name) == ReadBytes(directory / "again.png")) << frame;
+    const RgbImage pixels = DecodePng(ReadBytes(directory / name)).image;
+    std::vector<std::uint32_t> colours;
+    for (const std::uint8_t index : gif.frames[static_cast<std::size_t>(frame - 1)].indices) {
+      colours.push_back(gif.palette[index]);
+    }
+    EXPECT_TRUE(colours == pixels.pixels) << frame;
+  }
+}
+
 TEST(SweepTest, SameFilesForEveryNumberOfWorkers) {
   ScratchDirectory directory;
   const std::vector<std::string> family = {"--row",   "19",       "--sweep",  "c=1:9",
