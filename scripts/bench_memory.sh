@@ -103,11 +103,14 @@ for group in "${groups[@]}"; do
         /usr/bin/time -f '%M' -o "$scratch/bottom" "$render" --row "$row" --seed 1 --size 32768 \
           --rows 16384:32768 -o "$scratch/bottom.png" &
         wait
-        measure --join "$scratch/top.png" "$scratch/bottom.png" -o "$scratch/joined.png"
+        bands=$(($(tail -qn1 "$scratch/top" "$scratch/bottom" | sort -g | tail -1) / 1024))
+        measure --join "$scratch/top.png" --join "$scratch/bottom.png" -o "$scratch/joined.png"
+        join_seconds=$seconds
+        join_megabytes=$megabytes
         seconds=$(echo "$(date +%s.%N) - $start" | bc -l | xargs printf '%.2f')
-        megabytes=$(($(tail -qn1 "$scratch/top" "$scratch/bottom" | sort -g | tail -1) / 1024))
+        megabytes=$((bands > join_megabytes ? bands : join_megabytes))
         report "32768^2 row $row, two band processes + join"
-        echo "  (join alone: $megabytes MB at most per process)"
+        echo "  (the bands at most $bands MB each; the join $join_seconds s, $join_megabytes MB)"
         cmp -s "$scratch/whole.png" "$scratch/joined.png" || over "joined bands differ"
         rm -f "$scratch"/*.png
       done
