@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The documented Dask example draws a batch on a cluster of two worker processes, every
-picture byte for byte the one curvarium-render --from draws for the same record."""
+picture byte for byte the one curvarium-render --batch writes for the same line, and lists the
+failing lines as the renderer lists them."""
 
 import importlib.util
 import os
@@ -15,6 +16,8 @@ REFUSED = ('curvarium-record/1 type=mandelbrot scheme=groups a="1.0" b="1.0" c="
            'M="1.0" N="5" start-seed=0 pen=400,401')
 CUT_SHORT = ('curvarium-record/1 type=hopalong scheme=groups a="1e+30" b="1e+30" c="1.0" '
              'd="1.0" M="1.0" N="100000" start-seed=0 pen=400,401')
+VIEW = ('curvarium-record/1 view=100:100:200:200:300x300 type=hopalong scheme=groups a="1.0" '
+        'b="1.0" c="1.0" d="1.0" M="1.0" N="100000" start-seed=0 pen=400,401')
 
 
 def load_example():
@@ -32,18 +35,23 @@ def client():
         yield client
 
 
-def test_a_batch_on_two_workers_gives_the_renderers_files(client, renderer, tmp_path):
+def test_a_batch_on_two_workers_gives_the_renderers_files_and_failures(client, renderer,
+                                                                       tmp_path, capsys):
     example = load_example()
-    records = list(RECORDS.values()) + [CUT_SHORT, REFUSED]
+    lines = (["# a batch", ""] + list(RECORDS.values()) + [CUT_SHORT, REFUSED, "hello", VIEW,
+             "curvarium-record/1 type=spiral"])
     listing = tmp_path / "records.txt"
-    listing.write_text("# a batch\n\n" + "\n".join(records) + "\n")
+    listing.write_text("\n".join(lines) + "\n")
     folder = tmp_path / "pictures"
-    assert example.main([str(listing), str(folder), "--scheduler",
-                         client.scheduler.address]) == 1
+    status = example.main([str(listing), str(folder), "--scheduler", client.scheduler.address])
     assert len(client.scheduler_info()["workers"]) == 2
-    for number, record in enumerate(records, 1):
-        picture = folder / f"{number:04d}.png"
-        if record == REFUSED:
-            assert not picture.exists()
-        else:
-            assert picture.read_bytes() == renderer.from_record(record, ".png"), record
+    expected = renderer.run("--batch", str(listing), "-o", str(tmp_path / "expected"))
+    assert status == expected.returncode == 3
+    assert capsys.readouterr().err == expected.stderr.decode().replace("curvarium-render: ", "")
+    names = sorted(path.name for path in (tmp_path / "expected").iterdir())
+    assert sorted(path.name for path in folder.iterdir()) == names
+    # The refused line has no picture, the one cut short has what was drawn until then.
+    assert f"{lines.index(REFUSED) + 1:04d}.png" not in names
+    assert f"{lines.index(CUT_SHORT) + 1:04d}.png" in names
+    for name in names:
+        assert (folder / name).read_bytes() == (tmp_path / "expected" / name).read_bytes(), name
