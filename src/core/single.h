@@ -17,6 +17,9 @@ class Single {
 
   operator Extended() const { return Extended::FromFloat(held_); }
 
+  // The stored value, exactly.
+  constexpr float AsFloat() const { return held_; }
+
  private:
   constexpr Single(float value, int) : held_(value) {}
   float held_ = 0.0f;

@@ -6,35 +6,22 @@
 #include "core/rounding.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/graphtals_filtered.h"
 
 namespace curvarium {
 
 namespace {
 
-constexpr AffineMap Map(float m1, float m2, float m3, float m4, float m5, float m6) {
-  return {Single::Nearest(m1), Single::Nearest(m2), Single::Nearest(m3),
-          Single::Nearest(m4), Single::Nearest(m5), Single::Nearest(m6)};
-}
-
-constexpr std::array<AffineMap, 4> FernMaps = {
-    Map(0.0f, 0.0f, 0.0f, 0.0f, 0.17f, 0.0f),
-    Map(0.84962f, 0.0255f, 0.0f, -0.0255f, 0.84962f, 70.0f),
-    Map(-0.1554f, 0.235f, 0.0f, 0.19583f, 0.18648f, 60.0f),
-    Map(0.1554f, -0.235f, 0.0f, 0.19583f, 0.18648f, 50.0f),
-};
-
-constexpr std::array<AffineMap, 4> TreeMaps = {
-    Map(0.195f, -0.488f, 144.4f, 0.444f, 0.443f, 107.2f),
-    Map(0.462f, 0.414f, 107.6f, -0.252f, 0.431f, 233.4f),
-    Map(-0.058f, -0.07f, 225.0f, 0.453f, -0.111f, 37.0f),
-    Map(-0.045f, 0.091f, 172.6f, -0.469f, -0.002f, 174.2f),
-};
+using graphtal_maps::FernMaps;
+using graphtal_maps::TreeMaps;
 
 constexpr std::array<std::uint16_t, 4> TreeWeights = {300, 300, 70, 70};
 
 // Plane units to area pixels: the 80-bit quotients 1/1.2 and 1/1.3.
 const Extended kFernScale = Extended(1) / 1.2_x;
 const Extended kTreeScale = Extended(1) / 1.3_x;
+const PlotScale kFernPlotScale(kFernScale);
+const PlotScale kTreePlotScale(kTreeScale);
 
 // The fern stands on the middle of the bottom edge, the tree's trunk near its left end.
 constexpr std::int32_t kFernAreaX = 200;
@@ -54,8 +41,8 @@ void DrawGraphtalFern(ProgramState& state) {
   for (std::int32_t i = 1; i <= n; ++i) {
     // The point is plotted before it moves.
     const Colour colour = state.PickColor(i, n);
-    const std::int64_t py = kBottom - std::int64_t{Round(point.y * kFernScale)};
-    const std::int64_t px = std::int64_t{Round(point.x * kFernScale)} + kFernAreaX;
+    const std::int64_t py = kBottom - std::int64_t{kFernPlotScale.RoundTimes(point.y)};
+    const std::int64_t px = std::int64_t{kFernPlotScale.RoundTimes(point.x)} + kFernAreaX;
     target.PlotPoint({px, py, point.x * kFernScale + kFernAreaX, kBottom - point.y * kFernScale},
                      colour);
 
@@ -63,7 +50,7 @@ void DrawGraphtalFern(ProgramState& state) {
     std::uint16_t lower = 0;
     for (std::size_t map = 0; map < FernMaps.size(); ++map) {
       if (lower < r && r <= kFernBandEnds[map]) {
-        point = ApplyAffineMap(FernMaps[map], point);
+        point = MapPoint(FernMaps[map], point);
         break;
       }
       lower = kFernBandEnds[map];
@@ -95,13 +82,13 @@ void DrawGraphtalTree(ProgramState& state) {
     std::uint16_t lower = 0;
     for (std::size_t map = 0; map < TreeMaps.size(); ++map) {
       const std::uint16_t upper = static_cast<std::uint16_t>(lower + TreeWeights[map]);
-      if (lower < r && r <= upper) point = ApplyAffineMap(TreeMaps[map], point);
+      if (lower < r && r <= upper) point = MapPoint(TreeMaps[map], point);
       lower = upper;
     }
 
     const Colour colour = state.PickColor(i, n);
-    const std::int64_t py = kBottom - std::int64_t{Round(point.y * kTreeScale)};
-    const std::int64_t px = std::int64_t{Round(point.x * kTreeScale)} + kTreeAreaX;
+    const std::int64_t py = kBottom - std::int64_t{kTreePlotScale.RoundTimes(point.y)};
+    const std::int64_t px = std::int64_t{kTreePlotScale.RoundTimes(point.x)} + kTreeAreaX;
     target.PlotPoint({px, py, point.x * kTreeScale + kTreeAreaX, kBottom - point.y * kTreeScale},
                      colour);
   }

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+namespace curvarium::double_filter {
+
+// Decisions about an 80-bit result from a double approximation of it, for the software
+// arithmetic: the approximation comes from IEEE double operations (the same on every
+// processor, contraction being off), and a stated bound on its distance from the 80-bit result
+// decides the rounding that follows whenever no rounding boundary lies within the bound. The
+// caller computes the 80-bit expression itself when a decision is refused.
+
+// |x| without a branch or a library call.
+inline double Magnitude(double x) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63));
+}
+
+// The float store of a value known to lie strictly within `error` of `approx`, for an error of
+// at least 2^-52 |approx| (and finite). Rounding to float is monotonic, so when both ends of
+// a wider interval, approx -+ 2 error, store to the same float (zeros of different signs being
+// different) every value between does too. Those ends, rounded to double, move by at most
+// 2^-53 (|approx| + 2 error) < error, so they still enclose the value.
+// The stored float is taken from approx itself, which lies between, so that the decision is
+// no step in the chain of dependent operations that a loop may carry.
+inline bool StoreFloat(double approx, double error, float& stored) {
+  const float low = static_cast<float>(approx - 2 * error);
+  const float high = static_cast<float>(approx + 2 * error);
+  stored = static_cast<float>(approx);
+  return (error < 0x1p1000) &
+         (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high));
+}
+
+// The integer nearest to a value known to lie strictly within `error` of `approx`, which is
+// below 2^30 in magnitude: refused where the interval reaches a half-integer, where a rounding
+// to even might go either way.
+inline bool RoundToInt32(double approx, double error, std::int32_t& rounded) {
+  // Adding and taking off 1.5 * 2^52 rounds to the nearest integer, ties to even, for
+  // magnitudes below 2^51.
+  constexpr double kRoundingShift = 0x1.8p52;
+  const double nearest = (approx + kRoundingShift) - kRoundingShift;
+  // Both exact: nearest is within 1/2 of approx, and the sum rounds up at most, so a sum below
+  // 1/2 means the exact sum is below it too. A NaN refuses.
+  const bool inside = Magnitude(approx - nearest) + error < 0.5;
+  if (!(inside & (Magnitude(approx) < 0x1p30))) return false;
+  rounded = static_cast<std::int32_t>(nearest);
+  return true;
+}
+
+}  // namespace curvarium::double_filter
