@@ -56,6 +56,10 @@ class DrawingTarget {
 
   // What "Clear" leaves: the whole target white.
   virtual void Clear() = 0;
+
+  // The target maps points by their unrounded form (a view); the others take the pixels alone,
+  // so a generator whose unrounded points cost it work may leave them out for those.
+  virtual bool MapsUnroundedPoints() const { return false; }
 };
 
 }  // namespace curvarium

@@ -33,9 +33,18 @@ constexpr std::int32_t kBottom = 400;
 constexpr std::array<std::uint16_t, 4> kFernBandEnds = {6, 356, 406, 506};
 constexpr std::int32_t kFernDraws = 506;
 
+// The point at area pixel (px, py); its unrounded form, scaled to the area, only for a target
+// that maps it.
+AreaPoint PlottedPoint(bool unrounded, std::int64_t px, std::int64_t py, SinglePoint point,
+                       Extended scale, std::int32_t area_x) {
+  if (!unrounded) return {px, py, Extended(), Extended()};
+  return {px, py, point.x * scale + area_x, kBottom - point.y * scale};
+}
+
 void DrawGraphtalFern(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   DrawingTarget& target = *state.target;
+  const bool unrounded = target.MapsUnroundedPoints();
   SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -43,8 +52,7 @@ void DrawGraphtalFern(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int64_t py = kBottom - std::int64_t{kFernPlotScale.RoundTimes(point.y)};
     const std::int64_t px = std::int64_t{kFernPlotScale.RoundTimes(point.x)} + kFernAreaX;
-    target.PlotPoint({px, py, point.x * kFernScale + kFernAreaX, kBottom - point.y * kFernScale},
-                     colour);
+    target.PlotPoint(PlottedPoint(unrounded, px, py, point, kFernScale, kFernAreaX), colour);
 
     const std::uint16_t r = static_cast<std::uint16_t>(state.random.Random(kFernDraws));
     std::uint16_t lower = 0;
@@ -70,6 +78,7 @@ SinglePoint ApplyAffineMap(const AffineMap& map, SinglePoint point) {
 void DrawGraphtalTree(ProgramState& state) {
   const std::int32_t n = state.params.ParamN;
   DrawingTarget& target = *state.target;
+  const bool unrounded = target.MapsUnroundedPoints();
   SinglePoint point{Single(), Single()};
   state.random.Reseed();
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -89,8 +98,7 @@ void DrawGraphtalTree(ProgramState& state) {
     const Colour colour = state.PickColor(i, n);
     const std::int64_t py = kBottom - std::int64_t{kTreePlotScale.RoundTimes(point.y)};
     const std::int64_t px = std::int64_t{kTreePlotScale.RoundTimes(point.x)} + kTreeAreaX;
-    target.PlotPoint({px, py, point.x * kTreeScale + kTreeAreaX, kBottom - point.y * kTreeScale},
-                     colour);
+    target.PlotPoint(PlottedPoint(unrounded, px, py, point, kTreeScale, kTreeAreaX), colour);
   }
 }
 

@@ -57,6 +57,7 @@ class ViewCanvas : public DrawingTarget {
   void PlotPoint(const AreaPoint& point, Colour colour) override {
     PlotPoint(point.u, point.v, colour);
   }
+  bool MapsUnroundedPoints() const override { return true; }
   void SetPenColour(Colour colour) override { surface_.set_pen_colour(colour); }
   void DrawSegment(const AreaPoint& from, const AreaPoint& to) override {
     DrawSegment(from.u, from.v, to.u, to.v);
