@@ -3,8 +3,9 @@
 # Builds the fuzzers with clang, replays every saved crash input of each, then fuzzes each for a
 # bounded time: the parameter reading for CURVARIUM_FUZZ_SECONDS (60 by default), the reading of
 # records, examples-log lines and the picture files that carry them for
-# CURVARIUM_RECORD_FUZZ_SECONDS (30 by default). A new crash input is kept in the fuzzer's
-# regressions folder so that every later run replays it; the script then fails.
+# CURVARIUM_RECORD_FUZZ_SECONDS (30 by default), and the web page's binding, driven through its
+# calls, for CURVARIUM_BINDING_FUZZ_SECONDS (30 by default). A new crash input is kept in the
+# fuzzer's regressions folder so that every later run replays it; the script then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -60,3 +61,5 @@ fuzz read_parameters_fuzzer "the parameter reading" "${CURVARIUM_FUZZ_SECONDS:-6
 fuzz picture_source_fuzzer "the reading of records and picture files" \
   "${CURVARIUM_RECORD_FUZZ_SECONDS:-30}" fuzz/record_corpus fuzz/record.dict \
   fuzz/record_regressions 4096
+fuzz web_binding_fuzzer "the web page's binding" "${CURVARIUM_BINDING_FUZZ_SECONDS:-30}" \
+  fuzz/binding_corpus fuzz/record.dict fuzz/binding_regressions 4096
