@@ -52,7 +52,8 @@ class PlotterSvgRecorder : public LineObserver, public PointObserver {
   };
   struct SegmentHash {
     std::size_t operator()(const Segment& s) const {
-      return std::hash<std::int64_t>()(s.from * 1000003 ^ s.to);
+      return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(s.from) * 1000003u ^
+                                        static_cast<std::uint64_t>(s.to));
     }
   };
   struct Layer {
