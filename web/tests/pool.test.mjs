@@ -124,3 +124,29 @@ test('quick clicks on "Generate!" settle one picture and few history entries', a
   assert.equal(record.split(' ; ').length, 1, record);
   assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(record)), 'none');
 });
+
+test('a per-pixel picture shows coarse rows first, then sharpens to the picture', async () => {
+  const page = await pageWithCores(2);
+  await page.addInitScript(() => {
+    window.coarse = 0;
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function putImageData(image, ...rest) {
+      // A coarse paint: each row 8k repeated on the seven rows below it, somewhere not white.
+      const row = (y) => image.data.subarray(y * image.width * 4, (y + 1) * image.width * 4);
+      let repeated = true;
+      let drawn = false;
+      for (let y = 0; y + 8 <= image.height && repeated; y += 8) {
+        drawn ||= row(y).some((byte) => byte !== 255);
+        for (let below = y + 1; below < y + 8 && repeated; ++below) {
+          repeated = row(below).every((byte, i) => byte === row(y)[i]);
+        }
+      }
+      if (repeated && drawn) window.coarse += 1;
+      return put.call(this, image, ...rest);
+    };
+  });
+  const record = recordOf(['--row', '12', '--view', '150:230:250:330']);
+  await openLink(page, link(record));
+  assert.ok(await page.evaluate(() => window.coarse) > 0, 'no coarse paint');
+  assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(record)), 'none');
+});
