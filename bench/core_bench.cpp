@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/real6.h"
+#include "core/trig.h"
 #include "drawing/drawing_area.h"
 #include "params/number_conversion.h"
 
@@ -43,6 +44,30 @@ void BM_ConvertMillionsOfDigits(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ConvertReal(thirds));
 }
 BENCHMARK(BM_ConvertMillionsOfDigits)->Unit(benchmark::kMillisecond);
+
+// Arguments of sine and cosine as the roulettes give them (angles up to a few thousand
+// radians), or below 2^-10, where the first evaluation does not apply.
+std::vector<Extended> Angles(double largest) {
+  std::mt19937_64 generator(2);
+  std::uniform_real_distribution<double> spread(-largest, largest);
+  std::vector<Extended> values(4096);
+  for (auto& value : values) value = Extended::FromDouble(spread(generator)) / 3.0_x;
+  return values;
+}
+
+void BM_Sine(benchmark::State& state) {
+  const std::vector<Extended> angles = Angles(static_cast<double>(state.range(0)) / 1e6);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(Sine(angles[i++ & 4095]));
+}
+BENCHMARK(BM_Sine)->Arg(3'000'000'000)->Arg(2'000);
+
+void BM_SineAndCosine(benchmark::State& state) {
+  const std::vector<Extended> angles = Angles(static_cast<double>(state.range(0)) / 1e6);
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(SineAndCosine(angles[i++ & 4095]));
+}
+BENCHMARK(BM_SineAndCosine)->Arg(3'000'000'000)->Arg(2'000);
 
 void BM_PlotPoint(benchmark::State& state) {
   ClientSurface surface;
