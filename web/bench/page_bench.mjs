@@ -4,7 +4,9 @@
 // and the bytes of a first visit as gzip sends them. Nothing is asserted; the figures are for
 // reading side by side. CURVARIUM_SITE chooses the site (default build/wasm/site).
 import { execFileSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { extname } from 'node:path';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { recordOf, renderer, serveSite, site, startBrowser, work, cleanUp } from '../tests/harness.mjs';
@@ -130,6 +132,49 @@ for (const [name, times] of [['frame zoom', frames], ['wheel step', wheels]]) {
     `${median(times.map((r) => r.settled)).toFixed(0)} ms`);
 }
 console.log(`native row 12 through the last view: ${nativeMs(['--row', '12', '--view', view]).toFixed(0)} ms`);
+
+// A first visit as a static host that sends the .gz files sends it, over a link of 9 Mbit/s
+// with 60 ms round trips: the time from the address to the first and the finished picture.
+const kTypes = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript',
+  '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
+const host = createServer((request, response) => {
+  const path = new URL(request.url, 'http://x').pathname;
+  const file = join(site, path === '/' ? 'index.html' : path);
+  if (!file.startsWith(site) || !existsSync(file)) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  const headers = { 'Content-Type': kTypes[extname(file)] || 'application/octet-stream' };
+  if (existsSync(`${file}.gz`)) {
+    headers['Content-Encoding'] = 'gzip';
+    response.writeHead(200, headers);
+    response.end(readFileSync(`${file}.gz`));
+  } else {
+    response.writeHead(200, headers);
+    response.end(gzipSync(readFileSync(file)));
+  }
+});
+await new Promise((done) => host.listen(0, '127.0.0.1', done));
+for (const row of ['20', '12']) {
+  const slow = await browser.newContext();
+  const visit = await slow.newPage();
+  await visit.addInitScript(notePaints);
+  const cdp = await slow.newCDPSession(visit);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 60,
+    downloadThroughput: (9e6 / 8), uploadThroughput: (9e6 / 8) });
+  let received = 0;
+  cdp.on('Network.loadingFinished', ({ encodedDataLength }) => { received += encodedDataLength; });
+  await visit.goto(`http://127.0.0.1:${host.address().port}/#r=${encodeURIComponent(recordOf(['--row', row]))}`);
+  await idle(visit);
+  const paints = await visit.evaluate(() => window.paints);
+  console.log(`first visit at 9 Mbit/s, 60 ms: row ${row} first picture ${paints[0].toFixed(0)} ms, ` +
+    `finished ${paints.at(-1).toFixed(0)} ms, ${received} bytes received`);
+  await slow.close();
+}
+host.close();
 
 await browser.close();
 server.close();
