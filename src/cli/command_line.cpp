@@ -712,7 +712,7 @@ std::string UsageText() {
   return "Usage: curvarium-render (--type T | --row R) [options] (-o FILE | --print-record)\n"
          "       curvarium-render --from SOURCE [options] (-o FILE | --print-record)\n"
          "       curvarium-render (--type T | --row R) [options] --sweep NAME=FROM:TO... \\\n"
-         "                        --frames K -o (ANIMATION.gif | PATTERN | FILE)\n"
+         "                        --frames K -o (ANIMATION | PATTERN | FILE)\n"
          "       curvarium-render --batch FILE -o DIR [--format EXT] [--seed S] [-j N]\n"
          "       curvarium-render --gallery FILE.png [--seed S]\n"
          "       curvarium-render --join BAND.png [--join BAND.png]... -o FILE.png\n"
@@ -772,8 +772,8 @@ std::string UsageText() {
          "                one looping animated GIF; ANIMATION.webp a lossless animated WebP,\n"
          "                ANIMATION.webm a VP9 video, ANIMATION.mp4 an H.264 video (lossy)\n"
          "  -o PATTERN    one file per frame, named by a printf-style %d pattern counting from 1,\n"
-         "                such as frames/f%04d.png (also .bmp, .gif and .svg; %% for a percent\n"
-         "                sign)\n"
+         "                such as frames/f%04d.png (also .bmp, .gif, .svg and .plot.svg; %% for a\n"
+         "                percent sign)\n"
          "  --delay MS    milliseconds per frame of an animation, in steps of 10 for a GIF\n"
          "                (default " +
          std::to_string(kDefaultFrameDelayMs) +
