@@ -15,6 +15,8 @@ packages=(
   dpkg-dev file lintian
   pybind11-dev python3-dev python3-numpy python3-pytest
   python3-nbclient python3-nbformat python3-ipykernel python3-distributed
+  # pip install . into a virtual environment (scripts/check_pip_install.sh).
+  python3-venv python3-pip python3-setuptools python3-wheel
   # The ARM64 cross build (preset aarch64): compiler, emulator and arm64 libraries (multiarch).
   g++-aarch64-linux-gnu qemu-user-static
   libstdc++6:arm64 libpng-dev:arm64 libgif-dev:arm64 libexpat1-dev:arm64 zlib1g-dev:arm64

@@ -3,7 +3,7 @@
 # Installs what is missing, builds everything and runs every test; non-zero on any failure:
 # the optimised build's tests (the real-window test among them, and the checks of the desktop
 # files, manual pages and completion), the Debian package built from the release preset and
-# checked unpacked, the library and its unit tests under AddressSanitizer and
+# checked unpacked, the Python module installed with pip into a fresh virtual environment, the library and its unit tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and bounded fuzzing runs of the parameter reading and of the
 # reading of records and the picture files that carry them; then the cross builds: the whole
 # non-window suite with the software arithmetic on x86-64, and the ARM64 build's library,
@@ -27,6 +27,7 @@ step "configure" cmake --preset default
 step "build" cmake --build --preset default
 step "tests" ctest --preset default
 step "package" bash scripts/check_package.sh
+step "pip install" bash scripts/check_pip_install.sh
 step "sanitizer configure" cmake --preset sanitizer
 step "sanitizer build" cmake --build --preset sanitizer
 step "sanitizer tests" ctest --preset sanitizer
