@@ -14,12 +14,14 @@
 namespace curvarium {
 
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
-                          const PlaneView& view, int first_row, int rows,
-                          const DrawingCheck& check) {
+                          const PlaneView& view, int first_row, int rows, const DrawingCheck& check,
+                          BandDraws* band_draws) {
   ProgramState state(clock);
   StartLikeTheWindow(state);
   ViewCanvas canvas(view, first_row, rows);
   state.target = &canvas;
+  if (band_draws != nullptr) band_draws->StartBand();
+  state.band_draws = band_draws;
   DrawPile(state, ReplaySteps(record), PileStop::kAtRefusal, check);
   RgbImage image;
   image.width = view.width();
@@ -93,7 +95,8 @@ void ViewRows::ReadRow(int y, std::uint32_t* row) const {
     const int rows = std::min(band_rows_, rows_ - band_first_row_);
     band_ = RgbImage();
     if (check_) check_();
-    band_ = DrawnThroughView(record_, clock_, view_, first_row_ + band_first_row_, rows, check_);
+    band_ = DrawnThroughView(record_, clock_, view_, first_row_ + band_first_row_, rows, check_,
+                             &band_draws_);
     ++bands_drawn_;
   }
   const std::uint32_t* from = &band_.pixels[band_.Index(0, y - band_first_row_)];

@@ -11,6 +11,7 @@
 #include "core/random_source.h"
 #include "document/pile_drawing.h"
 #include "files/image.h"
+#include "generators/band_draws.h"
 #include "params/picture_record.h"
 #include "params/view.h"
 
@@ -23,10 +24,11 @@ inline constexpr std::size_t kViewBandPixels = std::size_t{1} << 22;
 // The generations of `record` drawn again through `view` on a fresh program, as the window
 // would draw them on a white area, on rows first_row .. first_row + rows - 1 of the view's
 // raster. The reseeds come from the record; `clock` only stands in for one a record lacks.
-// `check` is called between the generations.
+// `check` is called between the generations. Bands of one raster drawn one after another may
+// share `band_draws`, so that a band need not compute the rows above it again.
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
                           const PlaneView& view, int first_row, int rows,
-                          const DrawingCheck& check = {});
+                          const DrawingCheck& check = {}, BandDraws* band_draws = nullptr);
 
 // The whole raster of a view kept from one generation to the next: each generation added is
 // drawn once onto it, so that after the generations of a pile it shows what DrawnThroughView
@@ -83,6 +85,7 @@ class ViewRows : public ImageRows {
   int rows_;
   int band_rows_;
   mutable RgbImage band_;
+  mutable BandDraws band_draws_;
   mutable int band_first_row_ = -1;
   mutable int bands_drawn_ = 0;
   // Rows 0 .. kept_rows_ - 1 as indices into kept_colours_, while keeping goes on.

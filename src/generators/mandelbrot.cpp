@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generators/mandelbrot.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include "generators/driver.h"
@@ -25,6 +29,9 @@ constexpr std::int32_t kAreaY = 280;
 
 // |z|^2 above this escapes; the bound is on the square, so |z| > sqrt(2).
 constexpr Extended kEscapeBound = 2;
+
+// Rows above a band whose random draws are counted are computed this many points at a time.
+constexpr std::size_t kCountedPixels = std::size_t{1} << 22;
 
 // The result of one grid point as the plotting pass needs it: -1 for white, otherwise j.
 constexpr std::int32_t kWhitePoint = -1;
@@ -131,31 +138,64 @@ void DrawMandelbrot(ProgramState& state, unsigned workers) {
     if (p_im.empty()) first_x = x;
     p_im.push_back(Real6(q * kMandelbrotStep));
   }
+  const int columns = static_cast<int>(p_im.size());
   struct Row {
     int y;
     Real6 p_re;
   };
-  std::vector<Row> rows;
-  // Random colours are drawn in plotting order, so a band takes the draws of the rows above
-  // it too: they are computed but not plotted.
-  const int top = state.params.ColorScheme == kSchemeRandom ? 0 : raster.first_row;
-  for (int y = top; y < raster.first_row + raster.rows; ++y) {
-    const Extended r = target.PlaneY(y) - kAreaY;
-    if (r >= first_r && r <= last_r) rows.push_back({y, Real6(r * kMandelbrotStep)});
+  // The grid rows among raster rows first .. end - 1.
+  const auto grid_rows = [&](int first, int end) {
+    std::vector<Row> rows;
+    for (int y = first; y < end; ++y) {
+      const Extended r = target.PlaneY(y) - kAreaY;
+      if (r >= first_r && r <= last_r) rows.push_back({y, Real6(r * kMandelbrotStep)});
+    }
+    return rows;
+  };
+  // The orbits of all points are independent: compute them on every core first. Only j (or
+  // white) is kept, so the colours, which may draw random numbers, are picked afterwards in
+  // the order of plotting.
+  const auto orbits = [&](const std::vector<Row>& rows) {
+    std::vector<std::int32_t> results(rows.size() * p_im.size());
+    ForEachRowInParallel(
+        static_cast<int>(rows.size()),
+        [&](int row) {
+          IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
+                     &results[static_cast<std::size_t>(row) * p_im.size()]);
+        },
+        workers);
+    return results;
+  };
+  const auto draws_of = [](const std::vector<std::int32_t>& results) {
+    return static_cast<std::uint64_t>(
+        results.size() -
+        static_cast<std::size_t>(std::count(results.begin(), results.end(), kWhitePoint)));
+  };
+
+  // Random colours are drawn in plotting order, one for each point that is not white, so a
+  // band below the top skips the draws of the rows above it: the rows from the lowest row
+  // whose draws an earlier band counted are computed, a band's worth at a time, but not
+  // plotted.
+  const int band_end = raster.first_row + raster.rows;
+  std::map<int, std::uint64_t>* marks = nullptr;
+  if (state.params.ColorScheme == kSchemeRandom && raster.first_row > 0) {
+    std::map<int, std::uint64_t> own;
+    marks = state.band_draws != nullptr ? &state.band_draws->NextGeneration() : nullptr;
+    std::map<int, std::uint64_t>& known = marks != nullptr ? *marks : own;
+    known.emplace(0, 0);
+    auto mark = std::prev(known.upper_bound(raster.first_row));
+    std::uint64_t draws = mark->second;
+    const int chunk = std::max(1, static_cast<int>(kCountedPixels / std::max(columns, 1)));
+    for (int y = mark->first; y < raster.first_row; y += chunk) {
+      draws += draws_of(orbits(grid_rows(y, std::min(y + chunk, raster.first_row))));
+    }
+    known[raster.first_row] = draws;
+    state.random.Advance(draws);
   }
 
-  // The orbits of all points are independent: compute them on every core first. Only j (or
-  // white) is kept, so the colours, which may draw random numbers, are picked below in the
-  // order of plotting.
-  const int columns = static_cast<int>(p_im.size());
-  std::vector<std::int32_t> results(rows.size() * p_im.size());
-  ForEachRowInParallel(
-      static_cast<int>(rows.size()),
-      [&](int row) {
-        IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
-                   &results[static_cast<std::size_t>(row) * p_im.size()]);
-      },
-      workers);
+  const std::vector<Row> rows = grid_rows(raster.first_row, band_end);
+  const std::vector<std::int32_t> results = orbits(rows);
+  if (marks != nullptr) (*marks)[band_end] = (*marks)[raster.first_row] + draws_of(results);
   const std::int32_t* result = results.data();
   for (const Row& row : rows) {
     for (int k = 0; k < columns; ++k) {

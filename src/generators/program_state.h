@@ -11,6 +11,7 @@
 #include "drawing/colour_schemes.h"
 #include "drawing/drawing_area.h"
 #include "drawing/drawing_target.h"
+#include "generators/band_draws.h"
 #include "params/parameter_set.h"
 #include "params/picture_record.h"
 
@@ -55,6 +56,8 @@ struct ProgramState {
   // than the default, that view's raster, the area and the surface then left alone; or a
   // recorder passing the drawing on to the area.
   DrawingTarget* target;
+  // Set while a band of a raster is drawn among others: what the bands above it learned.
+  BandDraws* band_draws = nullptr;
 
   // The colour of drawing unit k of n under the current scheme.
   Colour PickColor(std::int32_t k, std::int32_t n) {

@@ -26,6 +26,26 @@ TEST(RandomSourceTest, ReseedTakesTheClockAndWrapsModulo2To32) {
   EXPECT_EQ(random.seed(), static_cast<std::uint32_t>(0xFFFFFFFFull * 134775813ull + 1));
 }
 
+// Advancing by k draws leaves the seed the k draws leave, whatever they were drawn for.
+TEST(RandomSourceTest, AdvanceSkipsDraws) {
+  for (const std::uint32_t seed : {0u, 1u, 0xDEADBEEFu}) {
+    for (const std::uint64_t draws : {0ull, 1ull, 2ull, 3ull, 255ull, 1000ull, 65537ull}) {
+      RandomSource drawn;
+      drawn.set_seed(seed);
+      for (std::uint64_t k = 0; k < draws; ++k) drawn.Random(3);
+      RandomSource advanced;
+      advanced.set_seed(seed);
+      advanced.Advance(draws);
+      EXPECT_EQ(advanced.seed(), drawn.seed()) << seed << " " << draws;
+    }
+  }
+  // The period is 2^32: that many draws come back to the seed.
+  RandomSource source;
+  source.set_seed(77);
+  source.Advance(std::uint64_t{1} << 32);
+  EXPECT_EQ(source.seed(), 77u);
+}
+
 TEST(RandomSourceTest, SystemClockGivesTheTimeOfDay) {
   EXPECT_LT(SystemTimeOfDay(), 86400000u);
 }
