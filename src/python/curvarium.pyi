@@ -74,11 +74,13 @@ class Picture:
     def __setstate__(self, state: tuple[str, str | None, int | None]) -> None: ...
     def __copy__(self) -> Picture: ...
     def __deepcopy__(self, memo: object) -> Picture: ...
-    def png(self) -> bytes:
+    def png(self, *, rows: tuple[int, int] | None = None) -> bytes:
         """The PNG file curvarium-render writes for this picture, with its record."""
     def svg(self) -> bytes:
         """The SVG document curvarium-render writes for this picture, with its record."""
-    def save(self, path: Union[str, os.PathLike[str]]) -> None:
+    def save(
+        self, path: Union[str, bytes, os.PathLike[str]], *, rows: tuple[int, int] | None = None
+    ) -> None:
         """Writes the file curvarium-render writes; the format follows the name's ending
         (.png, .svg, .bmp or .gif). The file is written whole or not at all."""
     def then(

@@ -42,17 +42,45 @@ void CheckResolution(const Picture& picture, PictureFormat format) {
   }
 }
 
-py::bytes FileBytes(const Picture& picture, PictureFormat format) {
+// How the file is written: the picture's print resolution, and only the band of `rows`
+// (first, end) when given, as the renderer's --rows FIRST:END writes it.
+FileOptions OptionsOf(const Picture& picture, py::handle rows) {
+  FileOptions options;
+  options.dots_per_inch = picture.dots_per_inch();
+  if (rows.is_none()) return options;
+  if (!py::isinstance<py::tuple>(rows) && !py::isinstance<py::list>(rows)) {
+    throw py::type_error("rows must be (first, end), not " +
+                         py::str(py::type::handle_of(rows).attr("__name__")).cast<std::string>());
+  }
+  const py::sequence span = py::reinterpret_borrow<py::sequence>(rows);
+  if (span.size() != 2 || !py::isinstance<py::int_>(span[0]) ||
+      !py::isinstance<py::int_>(span[1]) || PyBool_Check(span[0].ptr()) ||
+      PyBool_Check(span[1].ptr())) {
+    throw py::type_error("rows must be (first, end), two ints");
+  }
+  const long long first = span[0].cast<long long>();
+  const long long end = span[1].cast<long long>();
+  if (first < 0 || first >= end || end > kLargestViewSide) {
+    throw py::value_error("bad rows " + QuotedInput(ShortRepr(rows)) +
+                          ": give (first, end), the rows first up to but not including end, "
+                          "such as (0, 4096)");
+  }
+  options.rows = FileOptions::RowSpan{static_cast<int>(first), static_cast<int>(end)};
+  return options;
+}
+
+py::bytes FileBytes(const Picture& picture, PictureFormat format, py::handle rows = py::none()) {
   CheckResolution(picture, format);
+  const FileOptions options = OptionsOf(picture, rows);
   std::string bytes;
   {
     py::gil_scoped_release unlocked;
-    bytes = picture.document().FileBytes(format, picture.dots_per_inch());
+    bytes = picture.document().FileBytes(format, options);
   }
   return py::bytes(bytes);
 }
 
-void Save(const Picture& picture, py::handle path) {
+void Save(const Picture& picture, py::handle path, py::handle rows) {
   const std::string name = FileSystemName(path);
   const std::optional<PictureFormat> format = FormatOfFileName(name);
   if (!format) {
@@ -60,9 +88,10 @@ void Save(const Picture& picture, py::handle path) {
                           ": its name must end in .png, .svg, .bmp or .gif");
   }
   CheckResolution(picture, *format);
+  const FileOptions options = OptionsOf(picture, rows);
   py::gil_scoped_release unlocked;
   OutputFile file(name);
-  picture.document().WriteFile(*format, file, picture.dots_per_inch());
+  picture.document().WriteFile(*format, file, options);
   file.Commit();
 }
 
@@ -181,18 +210,25 @@ void AddPictureClass(py::module_& module) {
           },
           "The print resolution its PNG records, or None.")
       .def(
-          "png", [](const Picture& picture) { return FileBytes(picture, PictureFormat::kPng); },
-          "png() -> bytes\n\nThe PNG file curvarium-render writes for this picture, carrying its "
-          "record.")
+          "png",
+          [](const Picture& picture, py::handle rows) {
+            return FileBytes(picture, PictureFormat::kPng, rows);
+          },
+          py::kw_only(), py::arg("rows") = py::none(),
+          "png(*, rows=None) -> bytes\n\nThe PNG file curvarium-render writes for this picture, "
+          "carrying its record; with\n"
+          "rows=(first, end) only those rows, as --rows FIRST:END writes a band that\n"
+          "curvarium-render --join puts together with the others.")
       .def(
           "svg", [](const Picture& picture) { return FileBytes(picture, PictureFormat::kSvg); },
           "svg() -> bytes\n\nThe SVG document curvarium-render writes for this picture, carrying "
           "its record (not for a view).")
-      .def("save", &Save, py::arg("path"),
-           "save(path) -> None\n\nWrites the file curvarium-render writes, in the format the "
-           "name's ending asks for\n"
-           "(.png, .svg, .bmp or .gif), whole or not at all. A view is drawn and written in\n"
-           "bands, so a poster's memory stays near one band.")
+      .def("save", &Save, py::arg("path"), py::kw_only(), py::arg("rows") = py::none(),
+           "save(path, *, rows=None) -> None\n\nWrites the file curvarium-render writes, in the "
+           "format the name's ending asks for\n"
+           "(.png, .svg, .bmp, .gif or .plot.svg), whole or not at all. A view is drawn and\n"
+           "written in bands, so a poster's memory stays near one band. rows=(first, end)\n"
+           "writes only those rows as a PNG or BMP band, as --rows FIRST:END does.")
       .def(
           "then",
           [](const Picture& picture, py::handle type, py::handle scheme, py::handle a, py::handle b,

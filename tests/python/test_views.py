@@ -152,3 +152,28 @@ def test_view_arguments_of_the_wrong_kind(kind, message, arguments):
 def test_a_view_has_no_svg():
     with pytest.raises(ValueError, match="a view is written as PNG, BMP or GIF, not as SVG"):
         curvarium.draw("hopalong", N=1000, scale=2).svg()
+
+
+def test_bands_of_a_poster_are_the_renderers_and_join_into_the_whole(renderer, tmp_path):
+    arguments, options = VIEWS["poster"]
+    poster = curvarium.draw(**arguments)
+    height = poster.size[1]
+    bands = [(0, 1000), (1000, height)]
+    for number, (first, end) in enumerate(bands):
+        band = poster.png(rows=(first, end))
+        assert band == renderer.file(".png", *options, "--rows", f"{first}:{end}")
+        (tmp_path / f"band{number}.png").write_bytes(band)
+    poster.save(tmp_path / "band.bmp", rows=[5, 7])
+    assert (tmp_path / "band.bmp").read_bytes() == renderer.file(".bmp", *options, "--rows", "5:7")
+    joined = renderer.run("--join", str(tmp_path / "band0.png"), "--join",
+                          str(tmp_path / "band1.png"), "-o", str(tmp_path / "joined.png"))
+    assert joined.returncode == 0, joined.stderr
+    assert (tmp_path / "joined.png").read_bytes() == poster.png()
+    with pytest.raises(ValueError, match="rows 0:9999 are not within the picture's 2406 rows"):
+        poster.png(rows=(0, 9999))
+    with pytest.raises(ValueError, match=r"^bad rows '\(7, 5\)': give \(first, end\)"):
+        poster.png(rows=(7, 5))
+    with pytest.raises(TypeError, match="rows must be"):
+        poster.png(rows="0:5")
+    with pytest.raises(ValueError, match="a band of rows is written as PNG or BMP"):
+        curvarium.draw("hopalong", N=1000, scale=2).save(tmp_path / "band.gif", rows=(0, 5))
