@@ -56,8 +56,10 @@ for group in "${groups[@]}"; do
         report "16-frame 8020^2 GIF zoom -j $j"
         peaks+=("$megabytes")
       done
-      # Beyond a few pictures' worth, memory must not depend on the workers.
-      if $check && [ "${peaks[2]}" -gt $((peaks[0] * 3 + 100)) ]; then
+      # Beyond a few pictures' worth (the 640 MB the pictures under way may take), memory must
+      # not depend on the workers.
+      if $check && { [ "${peaks[2]}" -gt $((peaks[0] + 700)) ] ||
+        [ "${peaks[2]}" -gt $((peaks[1] * 5 / 4 + 50)) ]; }; then
         over "zoom memory grows with -j: ${peaks[*]} MB"
       fi
       ;;

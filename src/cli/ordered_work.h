@@ -66,6 +66,14 @@ void RunInOrder(int count, unsigned workers, int window, Produce produce, Consum
   window = std::max(window, 1);
   workers = static_cast<unsigned>(
       std::min<long long>({static_cast<long long>(workers), window, std::max(count, 1)}));
+  if (in_flight.item_bytes && count > 0) {
+    // No more threads than the lightest items that fit in the memory at once: each thread
+    // keeps memory of its own for what it made, so idle ones would hold it for nothing.
+    std::size_t lightest = in_flight.item_bytes(0);
+    for (int i = 1; i < count; ++i) lightest = std::min(lightest, in_flight.item_bytes(i));
+    const std::size_t fitting = in_flight.most_bytes / std::max<std::size_t>(lightest, 1);
+    workers = static_cast<unsigned>(std::clamp<std::size_t>(fitting, 1, workers));
+  }
   if (workers <= 1) return run_here();
 
   struct Slot {

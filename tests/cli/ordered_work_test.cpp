@@ -157,7 +157,8 @@ TEST(RunInOrderTest, ItemsUnderWayStayWithinTheirMemory) {
         },
         in_flight);
     EXPECT_LE(most_under_way.load(), c.most_at_once) << c.item_bytes;
-    EXPECT_LE(threads.load(), 6) << c.item_bytes;
+    // No more threads than items can be under way.
+    EXPECT_LE(threads.load(), std::min(6, c.most_at_once)) << c.item_bytes;
   }
 }
 
