@@ -169,6 +169,15 @@ py::object SweepFrames::Next() {
 std::optional<FrameFault> SweepFrames::WriteAnimation(const std::string& file_name, ByteSink& sink,
                                                       int delay_ms) const {
   const std::optional<AnimationFormat> library_format = AnimationFormatOfFileName(file_name);
+  // The renderer refuses these for an animation too: it records no print resolution, and a
+  // library's frame rate needs a delay.
+  if (request_.view.dpi) {
+    throw py::value_error("dpi is for pictures, not for the animation " + QuotedInput(file_name));
+  }
+  if (library_format && delay_ms == 0) {
+    throw py::value_error("delay 0 gives " + QuotedInput(file_name) +
+                          " no frame rate: give at least 1 millisecond a frame");
+  }
   const std::optional<ViewTexts> first = FrameView(0);
   const int width = first ? first->width : kAreaUnits;
   const int height = first ? first->height : kAreaUnits;

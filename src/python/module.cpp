@@ -108,7 +108,8 @@ PYBIND11_MODULE(curvarium, module) {
            "Draws every frame from the first and writes the animation curvarium-render --sweep\n"
            "writes, the same bytes: an animated GIF (.gif), or WebP, WebM or MP4 (.webp,\n"
            ".webm, .mp4) where this build has their libraries; each frame shown for `delay`\n"
-           "milliseconds. Written whole or not at all; a refused frame raises\n"
+           "milliseconds (at least 1 for a library's format); a sweep with a dpi is refused.\n"
+           "Written whole or not at all; a refused frame raises\n"
            "ParameterRefused before anything is drawn, and a frame cut short by an arithmetic\n"
            "error raises ArithmeticFault after the frames before it are written.")
       .def(

@@ -119,3 +119,20 @@ def test_a_saved_sweep_with_a_bad_frame(tmp_path):
         frames.save(path, delay=-1)
     with pytest.raises(ValueError, match="^view: the rectangle must have a positive width"):
         curvarium.sweep("view", None, (5, 5, 5, 6), 3, type=0)
+
+
+def test_an_animation_refuses_a_print_resolution_and_a_library_format_a_zero_delay(tmp_path):
+    with_dpi = curvarium.sweep("N", 10, 50, 2, type="mandelbrot", dpi=300)
+    assert next(iter(with_dpi)).dpi == 300
+    for name in ("sweep.gif", "sweep.webp"):
+        with pytest.raises(ValueError, match=f"^dpi is for pictures, not for the animation '.*{name}'"):
+            with_dpi.save(tmp_path / name)
+        assert not (tmp_path / name).exists()
+    with pytest.raises(ValueError, match="^dpi is for pictures"):
+        with_dpi.gif()
+    frames = curvarium.sweep("N", 10, 50, 2, type="mandelbrot")
+    with pytest.raises(ValueError, match="^delay 0 gives '.*sweep.webp' no frame rate"):
+        frames.save(tmp_path / "sweep.webp", delay=0)
+    assert list(tmp_path.iterdir()) == []
+    frames.save(tmp_path / "sweep.gif", delay=0)
+    assert (tmp_path / "sweep.gif").read_bytes() == frames.gif(delay=0)
