@@ -25,11 +25,11 @@
 #include "cli/render.h"
 #include "cli/render_command.h"
 #include "cli/view_file.h"
+#include "document/catalogue.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
-#include "params/input_limits.h"
 
 namespace curvarium {
 
@@ -137,15 +137,14 @@ class LineDrawer {
   // Draws the steps one after another on a fresh program, up to the first that fails.
   LineResult DrawSteps(const std::vector<DrawStep>& steps, const PictureSource& source) const {
     const auto document =
-        std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+        std::make_shared<PictureDocument>(PictureDocument::Options{SeedClock(seed_), false});
     try {
       document->SetView(ViewToDraw(view_, &source));
     } catch (const ViewError& error) {
       return Ended(LineResult::Kind::kNotPicture, error.what());
     }
-    if (document->View() && IsVectorFormat(format_)) {
-      return Ended(LineResult::Kind::kNotPicture,
-                   "a view is written as PNG, BMP or GIF, not as SVG");
+    if (document->View() && !FormatInfo(format_).holds_view) {
+      return Ended(LineResult::Kind::kNotPicture, NoViewInFormatText(format_));
     }
     const PileOutcome pile = document->Draw(steps, PileStop::kAtAnyError);
     const GenerateOutcome& outcome = pile.Final();

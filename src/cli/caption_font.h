@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/image.h"
+#include "document/picture_document.h"
 
 namespace curvarium {
 

@@ -10,13 +10,7 @@
 #include "cli/frame_names.h"
 #include "cli/render.h"
 #include "files/animation_writer.h"
-#include "files/picture_format.h"
-#include "params/box_texts.h"
 #include "params/paper_size.h"
-#include "params/picture_names.h"
-#include "params/quoted_input.h"
-#include "params/recommended_sets.h"
-#include "params/view_sweep.h"
 
 namespace curvarium {
 
@@ -229,10 +223,11 @@ void ReadBatch(Reading& reading, const std::string& value) {
 }
 
 void ReadFormat(Reading& reading, const std::string& value) {
-  const std::optional<PictureFormat> format = FormatOfFileName("." + value);
-  if (!format)
-    Refuse("unknown picture format " + QuotedInput(value) +
-           ": give png, bmp, gif, svg or plot.svg");
+  const std::optional<PictureFormat> format = FormatOfName(value);
+  if (!format) {
+    Refuse("unknown picture format " + QuotedInput(value) + ": give " +
+           FormatList(FormatListing::kNames));
+  }
   reading.command.batch_format = *format;
 }
 
@@ -494,7 +489,7 @@ class Modes {
     const std::optional<PictureFormat> format = FormatOfFileName(command.output);
     if (!format) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
-             ": give a file name ending in .bmp, .png, .gif, .svg or .plot.svg");
+             ": give a file name ending in " + FormatList(FormatListing::kExtensions));
     }
     CheckPrint(*format);
     if (Given("--rows") && *format != PictureFormat::kPng && *format != PictureFormat::kBmp) {
@@ -529,7 +524,7 @@ class Modes {
     const std::optional<PictureFormat> format = FormatOfFileName(first);
     if (!format) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
-             ": give a name ending in .png, .bmp, .gif, .svg or .plot.svg");
+             ": give a name ending in " + FormatList(FormatListing::kExtensions));
     }
     CheckPrint(*format);
     if (!pattern.numbered() && !command.sweep.pile && command.sweep.frames > 1) {
@@ -604,11 +599,10 @@ class Modes {
       if (!resolved.view && !resolved.error.empty()) Refuse(resolved.error);
     }
     const std::string& output = command.output;
-    const std::optional<PictureFormat> format = FormatOfFileName(output);
-    if ((command.view.Given() && format && IsVectorFormat(*format)) ||
-        (Given("--batch") && command.view.Given() && IsVectorFormat(command.batch_format))) {
-      Refuse("a view is written as PNG, BMP or GIF, not as SVG");
-    }
+    if (!command.view.Given()) return;
+    const std::optional<PictureFormat> format =
+        Given("--batch") ? command.batch_format : FormatOfFileName(output);
+    if (format && IsVectorFormat(*format)) Refuse(NoViewInFormatText(*format));
   }
 
   // Every frame of a zoom is a view ReadView accepts, drawn as a raster.
@@ -626,9 +620,9 @@ class Modes {
         Refuse("frame " + std::to_string(frame + 1) + " of the zoom: " + reading.error);
       }
     }
-    const std::optional<PictureFormat> format = FormatOfFileName(first_name);
-    if (format && IsVectorFormat(*format)) {
-      Refuse("a view is written as PNG, BMP or GIF, not as SVG");
+    if (const std::optional<PictureFormat> format = FormatOfFileName(first_name);
+        format && IsVectorFormat(*format)) {
+      Refuse(NoViewInFormatText(*format));
     }
   }
 
@@ -640,7 +634,12 @@ class Modes {
 
   void RequireOutput() const {
     if (!Given("-o") || reading_.command.output.empty()) {
-      Refuse("no output file: give -o FILE.bmp, FILE.png, FILE.gif or FILE.svg");
+      std::string files;
+      for (const PictureFormatInfo& info : kPictureFormats) {
+        if (!files.empty()) files += &info == &kPictureFormats.back() ? " or " : ", ";
+        files += "FILE" + std::string(info.extension);
+      }
+      Refuse("no output file: give -o " + files);
     }
   }
 

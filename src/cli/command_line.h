@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "document/animation.h"
+#include "document/catalogue.h"
 #include "document/picture_overrides.h"
-#include "drawing/colour_schemes.h"
+#include "document/texts.h"
 #include "files/file_options.h"
-#include "files/picture_format.h"
-#include "params/parameter_sweep.h"
-#include "params/read_parameters.h"
-#include "params/view_options.h"
 
 namespace curvarium {
 
@@ -29,7 +26,6 @@ struct PictureRequest {
   int row = 0;
 };
 
-inline constexpr int kMostFrames = 10000;
 inline constexpr unsigned kMostWorkers = 1024;
 
 // A family of pictures: the request drawn once per frame with the swept boxes' texts.

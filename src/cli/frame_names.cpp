@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "params/quoted_input.h"
+#include "document/texts.h"
 
 namespace curvarium {
 

@@ -6,17 +6,15 @@
 
 #include "cli/caption_font.h"
 #include "cli/render.h"
+#include "document/catalogue.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
-#include "drawing/drawing_area.h"
-#include "params/picture_names.h"
-#include "params/recommended_sets.h"
 
 namespace curvarium {
 
 namespace {
 
-constexpr int kTileSize = DrawingArea::kSize + 2;  // the picture in a one-pixel frame
+constexpr int kTileSize = kAreaUnits + 2;  // the picture in a one-pixel frame
 constexpr int kGap = 16;
 constexpr int kCaptionScale = 2;
 constexpr int kCaptionTopMargin = 6;
@@ -80,7 +78,7 @@ Gallery RenderGallery(std::uint32_t seed) {
 
   for (int row = 1; row <= kRecommendedRowCount; ++row) {
     const PictureRequest request = RequestForRow(row);
-    PictureDocument document({RenderClock(seed)});
+    PictureDocument document({SeedClock(seed), false});
     const GenerateOutcome outcome = document.Draw(RequestStep(request));
     if (outcome.result != GenerateOutcome::Result::kDrawn) {
       gallery.errors.push_back("Row " + std::to_string(row) + ": " + OutcomeText(outcome));

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/image.h"
+#include "document/picture_document.h"
 
 namespace curvarium {
 

@@ -10,8 +10,6 @@
 
 #include "document/picture_document.h"
 #include "files/output_file.h"
-#include "files/picture_format.h"
-#include "params/view.h"
 
 namespace curvarium {
 

@@ -7,13 +7,8 @@
 
 #include "cli/command_line.h"
 #include "document/pile_drawing.h"
-#include "generators/program_state.h"
 
 namespace curvarium {
-
-// The clock of a rendering: the time of day, or a fixed reading when a seed is given, so that
-// every reseed yields the same seed.
-TimeOfDayClock RenderClock(std::optional<std::uint32_t> seed);
 
 // The choices of the window after "Get Random Recommended Parameters" handed out row
 // `row_number` (1 to 38): its type and scheme selected, the texts the boxes then show.

@@ -19,7 +19,6 @@
 #include "document/picture_document.h"
 #include "files/band_join.h"
 #include "files/output_file.h"
-#include "files/picture_format.h"
 #include "files/png_file.h"
 #include "version.h"
 
@@ -52,7 +51,7 @@ int RenderPicture(const CommandLine& command, std::ostream& out, std::ostream& e
     // A folder that takes no file is reported before anything is drawn.
     CheckOutputFolder(command.output);
   }
-  PictureDocument document({RenderClock(command.seed), false});
+  PictureDocument document({SeedClock(command.seed), false});
   try {
     document.SetView(ViewToDraw(command.view, source ? &source->source : nullptr));
   } catch (const ViewError& error) {

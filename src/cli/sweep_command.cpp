@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "document/animation.h"
 #include "cli/frame_names.h"
 #include "cli/ordered_work.h"
 #include "cli/output_folders.h"
@@ -17,17 +16,15 @@
 #include "cli/render.h"
 #include "cli/render_command.h"
 #include "cli/view_file.h"
+#include "document/animation.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "document/texts.h"
 #include "document/view_drawing.h"
 #include "files/animation_writer.h"
 #include "files/gif_file.h"
 #include "files/output_file.h"
-#include "files/picture_format.h"
 #include "files/picture_writer.h"
-#include "params/picture_record.h"
-#include "params/recommended_sets.h"
-#include "params/view_sweep.h"
 
 namespace curvarium {
 
@@ -89,7 +86,7 @@ class Frames {
 
   // A fresh program started as the window starts, whose every reseed yields the run's seed.
   std::shared_ptr<PictureDocument> FreshDocument() const {
-    return std::make_shared<PictureDocument>(PictureDocument::Options{RenderClock(seed_), false});
+    return std::make_shared<PictureDocument>(PictureDocument::Options{SeedClock(seed_), false});
   }
 
   // The frame drawn as the first on a fresh program starts from --start-seed when given.
@@ -111,10 +108,8 @@ class Frames {
 std::optional<int> CheckEveryFrame(const Frames& frames, std::ostream& err) {
   for (int frame = 0; frame < frames.count(); ++frame) {
     const PictureRequest request = frames.Request(frame);
-    ParameterSet params;
-    if (request.row != 0) ApplyRecommendedRow(request.row, params);
-    const std::optional<GenerateOutcome> refusal =
-        RefusalOf(params, {request.picture_type.value_or(-1), request.color_scheme, request.texts});
+    const std::optional<GenerateOutcome> refusal = RefusalOf(
+        {request.picture_type.value_or(-1), request.color_scheme, request.texts}, request.row);
     if (!refusal) continue;
     if (refusal->result == GenerateOutcome::Result::kRejected) {
       err << kProgramName << ": " << frames.Label(frame) << " refused:\n"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "document/picture_document.h"
-#include "drawing/client_surface.h"
 #include "files/gif_file.h"
 #include "files/output_file.h"
 
@@ -21,8 +20,9 @@ inline constexpr int kLongestFrameDelayMs = 655350;
 // animation, so that no frame loses a colour and every animation has the same colour table.
 const std::vector<std::uint32_t>& AnimationPalette();
 
-// The drawing area of `surface` as a frame of an animation, compressed; any thread may call it.
-CompressedGifFrame AnimationFrame(const ClientSurface& surface);
+// A raster of drawing colours as a frame of an animation, compressed; any thread may call it.
+// A colour outside AnimationPalette raises GifError.
+CompressedGifFrame AnimationFrame(const ImageRows& rows);
 
 // What `document` shows, its area or its view's raster, as a frame of an animation.
 CompressedGifFrame AnimationFrameOf(const PictureDocument& document);

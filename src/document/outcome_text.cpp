@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "params/read_parameters.h"
+#include "params/recommended_sets.h"
 
 namespace curvarium {
 
@@ -34,6 +35,12 @@ std::optional<GenerateOutcome> RefusalOf(ParameterSet params, const GenerationCh
     return GenerateOutcome{GenerateOutcome::Result::kReadError, error.what()};
   }
   return std::nullopt;
+}
+
+std::optional<GenerateOutcome> RefusalOf(const GenerationChoice& choice, int row) {
+  ParameterSet params;
+  if (row != 0) ApplyRecommendedRow(row, params);
+  return RefusalOf(params, choice);
 }
 
 }  // namespace curvarium

@@ -19,5 +19,8 @@ std::string OutcomeText(const GenerateOutcome& outcome, char line_break = '\n');
 // program; nothing when the texts are accepted. `params` is the parameter set they are read
 // into, as the program holds it.
 std::optional<GenerateOutcome> RefusalOf(ParameterSet params, const GenerationChoice& choice);
+// The same on a fresh program, after "Get Random Recommended Parameters" handed out `row` (1 to
+// 38; 0 for none).
+std::optional<GenerateOutcome> RefusalOf(const GenerationChoice& choice, int row = 0);
 
 }  // namespace curvarium

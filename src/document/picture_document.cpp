@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/picture_document.h"
 
+#include <stdexcept>
 #include <utility>
 
+#include "document/drawing_progress.h"
 #include "document/view_drawing.h"
 #include "drawing/drawing_area.h"
 #include "files/area_image.h"
@@ -13,12 +15,21 @@
 
 namespace curvarium {
 
+TimeOfDayClock SeedClock(std::optional<std::uint32_t> seed) {
+  if (!seed) return SystemTimeOfDay;
+  return [value = *seed] { return value; };
+}
+
 PictureDocument::PictureDocument(Options options)
     : state_(std::make_unique<ProgramState>(std::move(options.clock))),
       check_(std::move(options.check)) {
   StartLikeTheWindow(*state_);
   // Only what the generators draw is recorded, not the window's own first paint.
   if (options.record_svg) recorder_ = std::make_unique<SvgRecorder>(*state_);
+  if (options.progress) {
+    progress_ = std::make_unique<DrawingProgress>(*state_, std::move(options.progress),
+                                                  options.progress_interval);
+  }
 }
 
 PictureDocument::~PictureDocument() = default;
@@ -26,11 +37,13 @@ PictureDocument::~PictureDocument() = default;
 PictureDocument::PictureDocument(PictureDocument&&) noexcept = default;
 
 PictureDocument& PictureDocument::operator=(PictureDocument&& other) noexcept {
-  // The recorder lets go of its state before that state goes.
+  // The observers let go of their state before that state goes.
+  progress_.reset();
   recorder_.reset();
   state_ = std::move(other.state_);
   recorder_ = std::move(other.recorder_);
   check_ = std::move(other.check_);
+  progress_ = std::move(other.progress_);
   return *this;
 }
 
@@ -55,6 +68,39 @@ void PictureDocument::Clear() {
   ClearAreaAndPile(*state_);
 }
 
+std::optional<RecommendedPick> PictureDocument::PickRecommended(std::int32_t picture_type) {
+  return PickRecommendedSet(picture_type, state_->params, state_->UsageCounts, state_->random);
+}
+
+std::optional<PictureRecord> PictureDocument::RecordAfter(const GenerationChoice& choice) const {
+  if (choice.picture_type != kMandelbrot && choice.picture_type != kCircleSquare) {
+    return std::nullopt;
+  }
+  ParameterSet scratch = state_->params;
+  try {
+    if (!ReadParameters(choice.texts, choice.picture_type, scratch).accepted) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  PictureRecord record = state_->pile;
+  GenerationRecord& generation = record.generations.emplace_back();
+  generation.picture_type = choice.picture_type;
+  generation.color_scheme = choice.color_scheme;
+  generation.texts = choice.texts;
+  generation.start_seed = state_->random.seed();
+  generation.pen_x = std::int64_t{state_->surface.pen_x()} - DrawingArea::kOffset;
+  generation.pen_y = std::int64_t{state_->surface.pen_y()} - DrawingArea::kOffset;
+  return record;
+}
+
+std::uint32_t PictureDocument::Seed() const {
+  return state_->random.seed();
+}
+
+void PictureDocument::SetSeed(std::uint32_t seed) {
+  state_->random.set_seed(seed);
+}
+
 void PictureDocument::SetView(const std::optional<ViewTexts>& view) {
   std::optional<ViewTexts> kept;
   if (view) {
@@ -76,6 +122,61 @@ RgbImage PictureDocument::Pixels() const {
     return DrawnThroughView(state_->pile, state_->random.clock(), *view, 0, view->height(), check_);
   }
   return AreaImage(state_->surface);
+}
+
+int PictureDocument::Width() const {
+  const std::optional<PlaneView> view = View();
+  return view ? view->width() : kAreaUnits;
+}
+
+int PictureDocument::Height() const {
+  const std::optional<PlaneView> view = View();
+  return view ? view->height() : kAreaUnits;
+}
+
+RgbImage PictureDocument::Rows(int first, int count) const {
+  const int height = Height();
+  if (first < 0 || count < 1 || first >= height || count > height - first) {
+    throw std::out_of_range("rows " + std::to_string(first) + " to " +
+                            std::to_string(first + count - 1) + " are outside a picture of " +
+                            std::to_string(height) + " rows");
+  }
+  if (const std::optional<PlaneView> view = View()) {
+    return DrawnThroughView(state_->pile, state_->random.clock(), *view, first, count, check_);
+  }
+  const RgbImage area = AreaImage(state_->surface);
+  RgbImage band;
+  band.width = area.width;
+  band.height = count;
+  band.pixels.assign(
+      area.pixels.begin() + static_cast<std::ptrdiff_t>(area.Index(0, first)),
+      area.pixels.begin() + static_cast<std::ptrdiff_t>(area.Index(0, first + count)));
+  return band;
+}
+
+namespace {
+
+// The area's pixels as rows, kept with the reader, since the document may draw on.
+class KeptRows : public ImageRows {
+ public:
+  explicit KeptRows(RgbImage image) : image_(std::move(image)), rows_(image_) {}
+  int width() const override { return image_.width; }
+  int height() const override { return image_.height; }
+  void ReadRow(int y, std::uint32_t* row) const override { rows_.ReadRow(y, row); }
+
+ private:
+  RgbImage image_;
+  RgbImageRows rows_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImageRows> PictureDocument::RowReader() const {
+  if (const std::optional<PlaneView> view = View()) {
+    return std::make_unique<ViewRows>(state_->pile, state_->random.clock(), *view, kViewBandPixels,
+                                      check_);
+  }
+  return std::make_unique<KeptRows>(AreaImage(state_->surface));
 }
 
 std::vector<std::uint8_t> PictureDocument::RgbBytes() const {
@@ -103,7 +204,7 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
   if (options.rows) return WriteBand(format, *options.rows, sink, options);
   if (const std::optional<PlaneView> view = View()) {
     if (IsVectorFormat(format)) {
-      throw ViewError("a view is written as PNG, BMP or GIF, not as SVG");
+      throw ViewError(NoViewInFormatText(format));
     }
     WriteRowsFile(format,
                   ViewRows(state_->pile, state_->random.clock(), *view, kViewBandPixels, check_),

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/random_source.h"
@@ -18,9 +20,16 @@
 #include "files/svg_recorder.h"
 #include "generators/program_state.h"
 #include "params/picture_record.h"
+#include "params/recommended_sets.h"
 #include "params/view.h"
 
 namespace curvarium {
+
+class DrawingProgress;
+
+// The clock of a drawing: the time of day, or a fixed reading when a seed is given, so that
+// every reseed yields the same seed and random pictures repeat.
+TimeOfDayClock SeedClock(std::optional<std::uint32_t> seed);
 
 // A picture as every front end draws it, without a window: a program started as the window
 // starts, the generations drawn on its area since it was made or last cleared, and what can be
@@ -33,6 +42,13 @@ namespace curvarium {
 class PictureDocument {
  public:
   struct Options {
+    Options(TimeOfDayClock clock = SystemTimeOfDay, bool record_svg = false,
+            std::function<void()> progress = {}, std::uint32_t progress_interval = 1 << 14)
+        : clock(std::move(clock)),
+          record_svg(record_svg),
+          progress(std::move(progress)),
+          progress_interval(progress_interval) {}
+
     // What every reseed reads; a fixed reading makes every reseed give the same seed.
     TimeOfDayClock clock = SystemTimeOfDay;
     // Keep an SVG drawing of everything the generators draw from now on, for FileBytes(kSvg).
@@ -40,6 +56,11 @@ class PictureDocument {
     // Called between generations and before each band of a view whenever this document draws
     // (pile_drawing.h); a drawing it stops by raising leaves the document to be thrown away.
     DrawingCheck check;
+    // Called after every `progress_interval` points and lines the generators draw on the area,
+    // so that a front end can show the picture growing (Pixels may be read from it). Drawing
+    // through a view calls it not.
+    std::function<void()> progress;
+    std::uint32_t progress_interval = 1 << 14;
   };
 
   PictureDocument() : PictureDocument(Options{}) {}
@@ -60,6 +81,22 @@ class PictureDocument {
   // "Clear".
   void Clear();
 
+  // "Get Random Recommended Parameters" with `picture_type` selected: reseeds from the clock
+  // and hands out the least used row of that type as the window does, counting its use, with
+  // the texts and the scheme the controls then show; nothing when the type has no row. Drawing
+  // it is Generate({picture_type, pick.color_scheme, pick.texts}, pick.row).
+  std::optional<RecommendedPick> PickRecommended(std::int32_t picture_type);
+
+  // The record Generate(choice) would leave, worked out without drawing, for the picture types
+  // whose generation takes no reseed and leaves the pen where it was (CircleSquare, the
+  // Mandelbrot set): the record so far and the choice with the seed and pen as they stand.
+  // Nothing for the other types, and for texts the reading refuses.
+  std::optional<PictureRecord> RecordAfter(const GenerationChoice& choice) const;
+
+  // The random seed as it stands, and setting it, as the next generation starts from it.
+  std::uint32_t Seed() const;
+  void SetSeed(std::uint32_t seed);
+
   // The view the area is seen through from now on (nothing or the default view: the area as
   // drawn). It becomes part of the record; Pixels, RgbBytes and the files of BMP, PNG and GIF
   // then show the pile drawn again through it. Raises ViewError, keeping the view it had,
@@ -72,6 +109,18 @@ class PictureDocument {
   // or three bytes (red, green, blue) per pixel in one contiguous buffer.
   RgbImage Pixels() const;
   std::vector<std::uint8_t> RgbBytes() const;
+  // The size of Pixels: 401 x 401, or the view's raster.
+  int Width() const;
+  int Height() const;
+  // Rows first .. first + count - 1 of Pixels (count >= 1, within Height), for a front end
+  // that streams a raster of any size a band at a time: through a view, each call draws the
+  // pile again for those rows only, so memory stays near the band; on threads of their own,
+  // documents draw bands at once. Raises std::out_of_range for rows outside the raster.
+  RgbImage Rows(int first, int count) const;
+  // Pixels as rows read in order, drawn a band of at most kViewBandPixels at a time through a
+  // view, for an encoder that takes a raster row by row. It reads this document's record and
+  // view as they are when it is made.
+  std::unique_ptr<ImageRows> RowReader() const;
 
   // The generations on the area since it was made or last cleared, and that record as one
   // line (empty when there is none).
@@ -101,7 +150,9 @@ class PictureDocument {
  private:
   std::unique_ptr<ProgramState> state_;
   DrawingCheck check_;
-  std::unique_ptr<SvgRecorder> recorder_;  // declared after the state it observes
+  // Declared after the state they observe; the progress passes points on to the recorder.
+  std::unique_ptr<SvgRecorder> recorder_;
+  std::unique_ptr<DrawingProgress> progress_;
 };
 
 // A view that ReadView refuses, or a file a view cannot be written as; the text says why.

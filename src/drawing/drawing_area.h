@@ -37,6 +37,7 @@ class DrawingArea : public DrawingTarget {
 
   // Null by default; the observer is not owned and must outlive its use.
   void set_point_observer(PointObserver* observer) { point_observer_ = observer; }
+  PointObserver* point_observer() const { return point_observer_; }
 
   // Pen line in area coordinates, unclipped and unrecorded; the end pixel is left out.
   void DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);

@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/picture_format.h"
 
-#include <array>
 #include <cctype>
+#include <vector>
 
 namespace curvarium {
 
 namespace {
 
-struct FormatEnding {
-  PictureFormat format;
-  std::string_view ending;
-};
-
-// Longer endings first, so that "x.plot.svg" is a plotter SVG.
-constexpr std::array<FormatEnding, 5> kFormatEndings = {{
-    {PictureFormat::kPlotterSvg, ".plot.svg"},
-    {PictureFormat::kBmp, ".bmp"},
-    {PictureFormat::kPng, ".png"},
-    {PictureFormat::kGif, ".gif"},
-    {PictureFormat::kSvg, ".svg"},
-}};
-
-bool EndsWithNoCase(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  text.remove_prefix(text.size() - ending.size());
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != ending[i]) return false;
+bool EqualNoCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i]) return false;
   }
   return true;
 }
@@ -34,21 +19,46 @@ bool EndsWithNoCase(std::string_view text, std::string_view ending) {
 }  // namespace
 
 std::optional<PictureFormat> FormatOfFileName(std::string_view file_name) {
-  for (const FormatEnding& row : kFormatEndings) {
-    if (EndsWithNoCase(file_name, row.ending)) return row.format;
+  const PictureFormatInfo* found = nullptr;
+  for (const PictureFormatInfo& info : kPictureFormats) {
+    if (file_name.size() >= info.extension.size() &&
+        EqualNoCase(file_name.substr(file_name.size() - info.extension.size()), info.extension) &&
+        (found == nullptr || info.extension.size() > found->extension.size())) {
+      found = &info;
+    }
+  }
+  if (found == nullptr) return std::nullopt;
+  return found->format;
+}
+
+std::optional<PictureFormat> FormatOfName(std::string_view name) {
+  for (const PictureFormatInfo& info : kPictureFormats) {
+    if (EqualNoCase(name, info.name)) return info.format;
   }
   return std::nullopt;
 }
 
-std::string_view FileNameEnding(PictureFormat format) {
-  for (const FormatEnding& row : kFormatEndings) {
-    if (row.format == format) return row.ending;
+std::string FormatList(FormatListing listing) {
+  std::vector<std::string> items;
+  for (const PictureFormatInfo& info : kPictureFormats) {
+    if (listing == FormatListing::kViewNames) {
+      if (!info.holds_view) continue;
+      items.emplace_back(info.title);
+    } else {
+      items.emplace_back(listing == FormatListing::kNames ? info.name : info.extension);
+    }
   }
-  return {};
+  std::string joined;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += i + 1 == items.size() ? " or " : ", ";
+    joined += items[i];
+  }
+  return joined;
 }
 
-bool IsVectorFormat(PictureFormat format) {
-  return format == PictureFormat::kSvg || format == PictureFormat::kPlotterSvg;
+std::string NoViewInFormatText(PictureFormat format) {
+  return "a view is written as " + FormatList(FormatListing::kViewNames) + ", not as " +
+         std::string(FormatInfo(format).title);
 }
 
 }  // namespace curvarium

@@ -8,9 +8,9 @@
 #include "document/animation.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
+#include "document/texts.h"
 #include "files/animation_writer.h"
 #include "files/picture_source.h"
-#include "params/quoted_input.h"
 #include "python/box_text.h"
 #include "python/errors.h"
 #include "python/interrupts.h"
@@ -22,11 +22,6 @@ namespace py = pybind11;
 namespace curvarium::python {
 
 namespace {
-
-TimeOfDayClock ClockOf(std::optional<std::uint32_t> seed) {
-  if (!seed) return SystemTimeOfDay;
-  return [value = *seed] { return value; };
-}
 
 // The outcome a picture's drawing is reported by, and its index: the one that stopped the pile
 // if one did, otherwise the first arithmetic error of a generator; nothing when every
@@ -87,7 +82,7 @@ py::object DrawPicture(const Drawing& drawing, Failures failures) {
   {
     py::gil_scoped_release unlocked;
     PictureDocument::Options options;
-    options.clock = ClockOf(drawing.seed);
+    options.clock = SeedClock(drawing.seed);
     options.check = PendingSignalCheck();
     PictureDocument document(std::move(options));
     document.SetView(drawing.view);
@@ -213,7 +208,7 @@ std::optional<FrameFault> SweepFrames::WriteAnimation(const std::string& file_na
     {
       py::gil_scoped_release unlocked;
       PictureDocument::Options options;
-      options.clock = ClockOf(request.seed);
+      options.clock = SeedClock(request.seed);
       options.check = PendingSignalCheck();
       PictureDocument document(std::move(options));
       document.SetView(FrameView(frame));

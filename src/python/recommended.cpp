@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "python/recommended.h"
 
-#include "core/rounding.h"
-#include "params/box_texts.h"
-#include "params/picture_names.h"
-#include "params/recommended_sets.h"
+#include "document/catalogue.h"
 
 namespace py = pybind11;
 
@@ -13,14 +10,12 @@ namespace curvarium::python {
 py::list Recommended() {
   py::list sets;
   for (int row = 1; row <= kRecommendedRowCount; ++row) {
-    ParameterSet scratch;
-    const RecommendedPick pick = ApplyRecommendedRow(row, scratch);
-    const std::int32_t type = Trunc(RecommendedSets[static_cast<std::size_t>(row - 1)].PictureType);
+    const GenerationChoice choice = RecommendedChoice(row);
     py::dict set;
-    set["type"] = CommandName(kPictureTypeNames[static_cast<std::size_t>(type)]);
-    set["scheme"] = CommandName(kColourSchemeNames[static_cast<std::size_t>(pick.color_scheme)]);
+    set["type"] = CommandName(kPictureTypeNames[static_cast<std::size_t>(choice.picture_type)]);
+    set["scheme"] = CommandName(kColourSchemeNames[static_cast<std::size_t>(choice.color_scheme)]);
     for (const BoxField& box : kBoxFields) {
-      set[py::str(box.name.data(), box.name.size())] = BoxText(pick.texts, box.field);
+      set[py::str(box.name.data(), box.name.size())] = BoxText(choice.texts, box.field);
     }
     sets.append(std::move(set));
   }

@@ -8,20 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/rounding.h"
+#include "document/catalogue.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
-#include "drawing/drawing_area.h"
-#include "files/picture_format.h"
+#include "document/texts.h"
 #include "files/picture_source.h"
-#include "params/box_panel.h"
-#include "params/nudge.h"
-#include "params/quoted_input.h"
-#include "params/read_parameters.h"
-#include "params/recommended_sets.h"
-#include "params/view.h"
-#include "params/view_moves.h"
-#include "web/drawing_progress.h"
 #include "web/json_text.h"
 
 #ifdef __EMSCRIPTEN__
@@ -42,8 +33,7 @@ namespace {
 constexpr std::uint32_t kProgressInterval = 1 << 14;
 
 struct WebSession {
-  PictureDocument document;
-  DrawingProgress progress{document.state(), ReportDrawingProgress, kProgressInterval};
+  PictureDocument document{{SystemTimeOfDay, false, ReportDrawingProgress, kProgressInterval}};
   std::string message;
   std::string record;
   std::string file;
@@ -260,17 +250,14 @@ const char* cv_shown() {
 }
 
 const char* cv_pick_recommended(int picture_type) {
-  ProgramState& state = Session().document.state();
-  return Picked(PickRecommendedSet(picture_type, state.params, state.UsageCounts, state.random),
-                picture_type);
+  return Picked(Session().document.PickRecommended(picture_type), picture_type);
 }
 
 const char* cv_recommended_row(int row) {
   if (row < 1 || row > kRecommendedRowCount) return Picked(std::nullopt, 0);
   // Only the controls change, as a pasted examples line changes them.
-  ParameterSet scratch;
-  const RecommendedPick pick = ApplyRecommendedRow(row, scratch);
-  return Picked(pick, Trunc(RecommendedSets[static_cast<std::size_t>(row - 1)].PictureType));
+  const GenerationChoice choice = RecommendedChoice(row);
+  return Picked(RecommendedPick{row, choice.texts, choice.color_scheme}, choice.picture_type);
 }
 
 const char* cv_panel(int picture_type) {
@@ -296,27 +283,8 @@ const char* cv_nudge(const char* text, int units, int picture_type, int field) {
 
 const char* cv_predicted_record(int picture_type, int colour_scheme, const char* a, const char* b,
                                 const char* c, const char* d, const char* m, const char* n) {
-  std::string& predicted = Session().predicted;
-  predicted.clear();
-  // These two pictures take no reseed and end where they started, so their generation's record
-  // is the choices with the seed and pen as they stand.
-  if (picture_type != kMandelbrot && picture_type != kCircleSquare) return predicted.c_str();
-  ProgramState& state = Session().document.state();
-  const EditTexts texts{a, b, c, d, m, n};
-  ParameterSet scratch = state.params;
-  try {
-    if (!ReadParameters(texts, picture_type, scratch).accepted) return predicted.c_str();
-    PictureRecord record = Session().document.Record();
-    GenerationRecord& generation = record.generations.emplace_back();
-    generation.picture_type = picture_type;
-    generation.color_scheme = colour_scheme;
-    generation.texts = texts;
-    generation.start_seed = state.random.seed();
-    generation.pen_x = std::int64_t{state.surface.pen_x()} - DrawingArea::kOffset;
-    generation.pen_y = std::int64_t{state.surface.pen_y()} - DrawingArea::kOffset;
-    predicted = WriteRecordLine(record);
-  } catch (const std::exception&) {
-    predicted.clear();
-  }
-  return predicted.c_str();
+  const std::optional<PictureRecord> record =
+      Session().document.RecordAfter({picture_type, colour_scheme, {a, b, c, d, m, n}});
+  Session().predicted = record ? WriteRecordLine(*record) : "";
+  return Session().predicted.c_str();
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/area_image.h"
 #include "files/picture_decoders.h"
 #include "reference_picture.h"
 
@@ -19,14 +20,14 @@ TEST(AnimationTest, FramesKeepEveryDrawingColour) {
   }
   StringSink sink;
   GifWriter writer(sink, 401, 401, AnimationPalette());
-  writer.AddFrame(AnimationFrame(state.surface));
+  writer.AddFrame(AnimationFrame(AreaRows(state.surface)));
   writer.Finish();
   const std::optional<DecodedGif> gif = DecodeGif(sink.bytes());
   ASSERT_TRUE(gif);
   EXPECT_EQ(DescribeDifferences(ShownArea(state), DecodeArea(gif->Colours(0))), "");
 
   state.area.PlotPoint(400, 400, 0x000080);
-  EXPECT_THROW(AnimationFrame(state.surface), GifError);
+  EXPECT_THROW(AnimationFrame(AreaRows(state.surface)), GifError);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace curvarium {
 // Watches the points and lines drawn on a program's area and calls `tick` after every
 // `interval` of them, so that a front end can show a picture growing while it is drawn. The
 // caller decides from the clock whether a tick is worth showing; counting costs one increment
-// per point or line.
+// per point or line. Observers already watching the area (an SVG recorder) are still told of
+// every point and line, and are watching again when this one goes.
 class DrawingProgress : public PointObserver, public LineObserver {
  public:
   DrawingProgress(ProgramState& state, std::function<void()> tick, std::uint32_t interval);
@@ -31,6 +32,8 @@ class DrawingProgress : public PointObserver, public LineObserver {
   std::function<void()> tick_;
   std::uint32_t interval_;
   std::uint32_t count_ = 0;
+  PointObserver* next_point_observer_;
+  LineObserver* next_line_observer_;
 };
 
 }  // namespace curvarium
