@@ -24,7 +24,6 @@
 #include "files/animation_writer.h"
 #include "files/gif_file.h"
 #include "files/output_file.h"
-#include "files/picture_writer.h"
 
 namespace curvarium {
 
@@ -185,8 +184,7 @@ class FrameDrawer {
       case FrameOutput::kEveryFrame:
         if (kept_) {
           StringSink bytes;
-          WriteRowsFile(format_, *kept_, document_->state(), bytes,
-                        frames_.file_options().dots_per_inch);
+          document_->WriteRasterFile(format_, *kept_, bytes, frames_.file_options().dots_per_inch);
           result.file = PendingFile(bytes.TakeBytes());
         } else {
           result.file = PendingFile(document_, format_, frames_.file_options());
@@ -207,7 +205,7 @@ class FrameDrawer {
             kKeptRasterPixels) {
       return;
     }
-    kept_ = std::make_unique<KeptViewRaster>(*view, document_->state().random.clock());
+    kept_ = std::make_unique<KeptViewRaster>(*view, document_->Clock());
   }
 
   const Frames& frames_;

@@ -93,6 +93,15 @@ std::optional<PictureRecord> PictureDocument::RecordAfter(const GenerationChoice
   return record;
 }
 
+const TimeOfDayClock& PictureDocument::Clock() const {
+  return state_->random.clock();
+}
+
+void PictureDocument::WriteRasterFile(PictureFormat format, const ImageRows& rows, ByteSink& sink,
+                                      std::optional<int> dots_per_inch) const {
+  WriteRowsFile(format, rows, *state_, sink, dots_per_inch);
+}
+
 std::uint32_t PictureDocument::Seed() const {
   return state_->random.seed();
 }
@@ -272,14 +281,14 @@ namespace {
 
 // Raises RecordError unless the pile of `state` was drawn again to its end as recorded.
 void CheckReplayed(const ProgramState& state, const PileOutcome& replayed,
-                   const PictureDocument& replay) {
+                   const ProgramState& replay) {
   if (!replayed.outcomes.empty() &&
       replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
     throw RecordError(replayed.outcomes.back().message);
   }
   // The elements are written under the record of the whole pile: a pile that does not replay to
   // its end would contradict it.
-  if (replayed.outcomes.size() != state.pile.generations.size() || replay.Record() != state.pile) {
+  if (replayed.outcomes.size() != state.pile.generations.size() || replay.pile != state.pile) {
     throw RecordError("the record does not draw again as recorded");
   }
 }
@@ -293,11 +302,12 @@ std::string RecordOf(const ProgramState& state) {
 void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
   // The description keeps the line "Save" would log for `state`.
   WriteSvgStart(sink, ExampleLogLine(state.params), RecordOf(state));
-  PictureDocument replay({state.random.clock(), false});
+  ProgramState replay(state.random.clock());
+  StartLikeTheWindow(replay);
   PileOutcome replayed;
   {
-    const SvgRecorder recorder(replay.state(), sink);
-    replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+    const SvgRecorder recorder(replay, sink);
+    replayed = DrawPile(replay, ReplaySteps(state.pile), PileStop::kAtRefusal);
   }
   CheckReplayed(state, replayed, replay);
   WriteSvgEnd(sink);
@@ -305,9 +315,10 @@ void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
 
 void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink,
                              const FileOptions& options) {
-  PictureDocument replay({state.random.clock(), false});
-  PlotterSvgRecorder recorder(replay.state(), options.dedupe);
-  const PileOutcome replayed = replay.Draw(ReplaySteps(state.pile), PileStop::kAtRefusal);
+  ProgramState replay(state.random.clock());
+  StartLikeTheWindow(replay);
+  PlotterSvgRecorder recorder(replay, options.dedupe);
+  const PileOutcome replayed = DrawPile(replay, ReplaySteps(state.pile), PileStop::kAtRefusal);
   CheckReplayed(state, replayed, replay);
   recorder.Write(sink, options, ExampleLogLine(state.params), RecordOf(state));
 }

@@ -93,6 +93,9 @@ class PictureDocument {
   // Nothing for the other types, and for texts the reading refuses.
   std::optional<PictureRecord> RecordAfter(const GenerationChoice& choice) const;
 
+  // What every reseed reads.
+  const TimeOfDayClock& Clock() const;
+
   // The random seed as it stands, and setting it, as the next generation starts from it.
   std::uint32_t Seed() const;
   void SetSeed(std::uint32_t seed);
@@ -144,8 +147,13 @@ class PictureDocument {
   void WriteBand(PictureFormat format, const FileOptions::RowSpan& span, ByteSink& sink,
                  const FileOptions& options) const;
 
-  ProgramState& state() { return *state_; }
-  const ProgramState& state() const { return *state_; }
+  // The file of `rows`, a raster this document's pile was drawn on elsewhere (BMP, PNG or GIF),
+  // carrying this document's examples-log line and record as WriteFile's files do.
+  void WriteRasterFile(PictureFormat format, const ImageRows& rows, ByteSink& sink,
+                       std::optional<int> dots_per_inch = std::nullopt) const;
+
+  // Tests look at the program inside (tests/document_peer.h).
+  friend struct DocumentPeer;
 
  private:
   std::unique_ptr<ProgramState> state_;

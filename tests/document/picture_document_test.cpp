@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/outcome_text.h"
+#include "document_peer.h"
 #include "files/area_image.h"
 #include "files/picture_writer.h"
 #include "generators/driver.h"
@@ -71,7 +72,7 @@ TEST(PictureDocumentTest, DrawsWhatGenerateDrawsAndWritesTheSameFiles) {
 
 TEST(PictureDocumentTest, AReplayedRecordGivesTheSamePixelsRecordAndSvg) {
   PictureDocument original({TickingClock(), true});
-  original.state().random.set_seed(77);
+  original.SetSeed(77);
   for (const GenerationChoice& choice : {kHopalongRandom, kFern, kDragon}) {
     ASSERT_EQ(original.Generate(choice).result, Result::kDrawn);
   }
@@ -172,8 +173,8 @@ TEST(PictureDocumentTest, AReplayWithTheWrongReseedsIsARecordErrorAfterWhatItDre
         << replayed.Final().message;
     // The copy's pile holds what it drew; an SVG of the record itself cannot be drawn.
     PictureDocument holder({TickingClock(), false});
-    holder.state().pile = record;
-    EXPECT_THROW(ReplayedSvg(holder.state()), RecordError);
+    DocumentPeer::State(holder).pile = record;
+    EXPECT_THROW(ReplayedSvg(DocumentPeer::State(holder)), RecordError);
   }
 }
 
