@@ -10,14 +10,22 @@
 # A second software build given as fourth argument (an earlier version, say) is timed in the
 # same run and shown as a column of its own before the first, with its ratio.
 #
+# Beside the whole renderer, whose times include start-up, files and every core, the generator
+# benchmarks of each type's heaviest picture are timed in process on one thread (Google
+# Benchmark's median processor time over `runs` repetitions), where both builds have
+# curvarium_bench; the software preset leaves benchmarks out, so give a software build made with
+#   cmake --preset software -B build/software-bench -DCURVARIUM_BUILD_BENCHMARKS=ON
+#
 # Usage: scripts/bench_arithmetic.sh [hardware build, default build/default]
 #                                    [software build, default build/software] [runs, default 5]
 #                                    [earlier software build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-hardware=${1:-build/default}/bin/curvarium-render
-software=${2:-build/software}/bin/curvarium-render
+hardware_build=${1:-build/default}
+software_build=${2:-build/software}
+hardware=$hardware_build/bin/curvarium-render
+software=$software_build/bin/curvarium-render
 runs=${3:-5}
 earlier=${4:+$4/bin/curvarium-render}
 rows=38
@@ -76,3 +84,27 @@ awk '!($1 in heaviest) { order[++types] = $1 }
       "$(ratio "$software_cpu" "$hardware_cpu")"
   done
 echo "(processor time, wall time in brackets; median of $runs runs)"
+
+# The heaviest picture of each type in process, one thread: "name milliseconds" per line.
+benchmarks='^BM_(Mandelbrot/workers:1|GraphtalsFern|GraphtalsTree|KochSnowflake|Hopalong|'\
+'CircleSquare/workers:1|Epicycloid|Hypocycloid|DragonCurve|Corners)$'
+in_process() {
+  "$1/bin/curvarium_bench" --benchmark_filter="$benchmarks" --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
+    awk -F, -v runs="$runs" '$1 ~ /_median"$/ || (runs == 1 && $1 ~ /^"BM_/) {
+      name = $1; gsub(/"/, "", name); gsub(/^BM_|_median$|\/workers:1/, "", name)
+      scale = $5 == "ns" ? 1e-6 : $5 == "us" ? 1e-3 : $5 == "s" ? 1e3 : 1
+      printf "%s %.3f\n", name, $4 * scale }'
+}
+echo
+if [[ -x $hardware_build/bin/curvarium_bench && -x $software_build/bin/curvarium_bench ]]; then
+  printf '%-14s %14s %14s %7s\n' benchmark "hardware ms" "software ms" ratio
+  join <(in_process "$hardware_build" | sort) <(in_process "$software_build" | sort) |
+    while read -r name hardware_ms software_ms; do
+      printf '%-14s %14.2f %14.2f %7s\n' "$name" "$hardware_ms" "$software_ms" \
+        "$(ratio "$software_ms" "$hardware_ms")"
+    done
+  echo "(in process on one thread: median processor time of $runs repetitions)"
+else
+  echo "(no in-process figures: $hardware_build or $software_build has no curvarium_bench)"
+fi
