@@ -234,7 +234,7 @@ SoftExtended SquareRoot(SoftExtended x) {
   return RoundAndPack(false, half_power + 16446, Wide{root} << 64 | rest);
 }
 
-std::optional<std::int32_t> ToInt32(SoftExtended x, bool truncate) {
+std::optional<std::int32_t> GeneralToInt32(SoftExtended x, bool truncate) {
   if (Exponent(x) == 0x7FFF) return std::nullopt;
   const std::uint64_t significand = x.significand();
   if (significand == 0) return 0;
@@ -258,7 +258,7 @@ SoftExtended SoftExtended::FromUnusualDouble(double value) {
   return soft_extended::DoubleFormat::Widen(std::bit_cast<std::uint64_t>(value));
 }
 
-SoftExtended SoftExtended::FromFloat(float value) {
+SoftExtended SoftExtended::FromUnusualFloat(float value) {
   return soft_extended::FloatFormat::Widen(std::bit_cast<std::uint32_t>(value));
 }
 
@@ -266,7 +266,7 @@ double SoftExtended::ToDouble() const {
   return std::bit_cast<double>(soft_extended::DoubleFormat::Narrow(*this));
 }
 
-float SoftExtended::ToFloat() const {
+float SoftExtended::UnusualToFloat() const {
   return std::bit_cast<float>(
       static_cast<std::uint32_t>(soft_extended::FloatFormat::Narrow(*this)));
 }

@@ -51,10 +51,34 @@ class SoftExtended {
     }
     return FromUnusualDouble(value);
   }
-  static SoftExtended FromFloat(float value);
+  static SoftExtended FromFloat(float value) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    const std::uint32_t field = (bits >> 23) & 0xFF;
+    if (field - 1 < 0xFE) {
+      return FromBits(static_cast<std::uint16_t>((bits >> 16 & kSignBit) | (field + kBias - 127)),
+                      std::uint64_t{1} << 63 | std::uint64_t{bits & 0x7F'FFFFu} << 40);
+    }
+    return FromUnusualFloat(value);
+  }
   // Rounded to nearest even, with overflow to infinity and gradual underflow.
   double ToDouble() const;
-  float ToFloat() const;
+  float ToFloat() const {
+    // A normal number whose float is normal even after rounding up: 24 bits kept, the rest
+    // rounded to nearest even.
+    const int field = (sign_exponent_ & kExponentMask) - kBias + 127;
+    if ((significand_ >> 63) != 0 && static_cast<unsigned>(field - 1) < 0xFD) {
+      const std::uint64_t kept = significand_ >> 40;
+      const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
+      constexpr std::uint64_t kRestHalf = std::uint64_t{1} << 39;
+      const std::uint64_t up = (rest > kRestHalf) | ((rest == kRestHalf) & kept);
+      // kept carries into the field when it was all ones: the sum does it.
+      const std::uint32_t magnitude =
+          static_cast<std::uint32_t>((std::uint64_t(field) << 23) + (kept & 0x7F'FFFF) + up);
+      return std::bit_cast<float>(static_cast<std::uint32_t>(sign_exponent_ & kSignBit) << 16 |
+                                  magnitude);
+    }
+    return UnusualToFloat();
+  }
   explicit operator double() const { return ToDouble(); }
 
   constexpr std::uint16_t sign_exponent() const { return sign_exponent_; }
@@ -65,8 +89,10 @@ class SoftExtended {
   static constexpr int kBias = 16383;
 
  private:
-  // Zeros, denormals, infinities and NaNs.
+  // Zeros, denormals, infinities and NaNs; and for ToFloat every value the short way leaves.
   static SoftExtended FromUnusualDouble(double value);
+  static SoftExtended FromUnusualFloat(float value);
+  float UnusualToFloat() const;
 
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;
@@ -194,6 +220,15 @@ inline SoftExtended RoundNormal(bool negative, int exponent, std::uint64_t high,
 // a + b with b's sign given separately, so that subtraction is the same path.
 inline SoftExtended Sum(SoftExtended a, SoftExtended b, bool b_negative) {
   if (!BothNormalWithin<kShortSumLowest, kShortSumHighest>(a, b)) [[unlikely]] {
+    // A normal number and a zero: the number itself, exactly.
+    if (b.sign_exponent() << 1 == 0 && b.significand() == 0 && BothNormalWithin<1, 0x7FFE>(a, a)) {
+      return a;
+    }
+    if (a.sign_exponent() << 1 == 0 && a.significand() == 0 && BothNormalWithin<1, 0x7FFE>(b, b)) {
+      return SoftExtended::FromBits(
+          static_cast<std::uint16_t>((b_negative ? SoftExtended::kSignBit : 0) | Exponent(b)),
+          b.significand());
+    }
     return GeneralSum(a, b, b_negative);
   }
   bool negative = Negative(a);
@@ -308,9 +343,31 @@ inline int Compare(SoftExtended a, SoftExtended b) {
   return Negative(a) ? -order : order;
 }
 
+// ToInt32 for every operand, out of line.
+std::optional<std::int32_t> GeneralToInt32(SoftExtended x, bool truncate);
+
 // The integer nearest to x (ties to even) or x truncated, when it fits a 32-bit integer;
 // nothing for NaN, infinity and every value out of that range.
-std::optional<std::int32_t> ToInt32(SoftExtended x, bool truncate);
+inline std::optional<std::int32_t> ToInt32(SoftExtended x, bool truncate) {
+  // Normal numbers 1 <= |x| < 2^31 the short way: the integer part is the significand's top
+  // bits, the rest decides the rounding.
+  const int power = Exponent(x) - SoftExtended::kBias;
+  const std::uint64_t significand = x.significand();
+  if ((significand & kIntegerBit) != 0 && static_cast<unsigned>(power) <= 30) {
+    const int shift = 63 - power;  // 33 .. 63
+    std::uint64_t magnitude = significand >> shift;
+    const std::uint64_t rest = significand << (64 - shift);
+    if (!truncate) magnitude += (rest > kHalf) | ((rest == kHalf) & magnitude);
+    // magnitude <= 2^31: only -2^31 fits of that.
+    if (Negative(x)) {
+      if (magnitude > 0x8000'0000u) return std::nullopt;
+      return static_cast<std::int32_t>(0 - static_cast<std::uint32_t>(magnitude));
+    }
+    if (magnitude > 0x7FFF'FFFFu) return std::nullopt;
+    return static_cast<std::int32_t>(magnitude);
+  }
+  return GeneralToInt32(x, truncate);
+}
 
 }  // namespace soft_extended
 
