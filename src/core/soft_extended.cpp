@@ -262,7 +262,7 @@ SoftExtended SoftExtended::FromUnusualFloat(float value) {
   return soft_extended::FloatFormat::Widen(std::bit_cast<std::uint32_t>(value));
 }
 
-double SoftExtended::ToDouble() const {
+double SoftExtended::UnusualToDouble() const {
   return std::bit_cast<double>(soft_extended::DoubleFormat::Narrow(*this));
 }
 

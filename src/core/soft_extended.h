@@ -61,7 +61,20 @@ class SoftExtended {
     return FromUnusualFloat(value);
   }
   // Rounded to nearest even, with overflow to infinity and gradual underflow.
-  double ToDouble() const;
+  double ToDouble() const {
+    // A normal number whose double is normal even after rounding up: 53 bits kept, the rest
+    // rounded to nearest even.
+    const int field = (sign_exponent_ & kExponentMask) - kBias + 1023;
+    if ((significand_ >> 63) != 0 && static_cast<unsigned>(field - 1) < 0x7FD) {
+      const std::uint64_t kept = significand_ >> 11;
+      const std::uint64_t rest = significand_ & 0x7FF;
+      const std::uint64_t up = (rest > 0x400) | ((rest == 0x400) & kept);
+      const std::uint64_t magnitude =
+          (std::uint64_t(field) << 52) + (kept & ((std::uint64_t{1} << 52) - 1)) + up;
+      return std::bit_cast<double>(std::uint64_t(sign_exponent_ & kSignBit) << 48 | magnitude);
+    }
+    return UnusualToDouble();
+  }
   float ToFloat() const {
     // A normal number whose float is normal even after rounding up: 24 bits kept, the rest
     // rounded to nearest even.
@@ -93,6 +106,7 @@ class SoftExtended {
   static SoftExtended FromUnusualDouble(double value);
   static SoftExtended FromUnusualFloat(float value);
   float UnusualToFloat() const;
+  double UnusualToDouble() const;
 
   std::uint64_t significand_ = 0;
   std::uint16_t sign_exponent_ = 0;

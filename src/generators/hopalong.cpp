@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/hopalong_filtered.h"
 
 namespace curvarium {
 
@@ -34,6 +35,7 @@ void DrawHopalong(ProgramState& state) {
   const Real6 m = state.params.ParamM;
   const std::int32_t n = state.params.ParamN;
   DrawingTarget& target = *state.target;
+  const bool unrounded = target.MapsUnroundedPoints();
 
   Real6 x;
   Real6 y;
@@ -50,11 +52,14 @@ void DrawHopalong(ProgramState& state) {
     y = y_next;
 
     const Colour colour = state.PickColor(i, n);
-    const Extended scaled_x = m * x;
-    const Extended scaled_y = m * y;
-    const std::int64_t py = std::int64_t{Round(scaled_y)} + kCentre;
-    const std::int64_t px = std::int64_t{Round(scaled_x)} + kCentre;
-    target.PlotPoint({px, py, scaled_x + kCentre, scaled_y + kCentre}, colour);
+    const std::int64_t py = std::int64_t{RoundProduct(m, y)} + kCentre;
+    const std::int64_t px = std::int64_t{RoundProduct(m, x)} + kCentre;
+    // The unrounded point only for a target that maps it.
+    if (unrounded) {
+      target.PlotPoint({px, py, m * x + kCentre, m * y + kCentre}, colour);
+    } else {
+      target.PlotPoint({px, py, Extended(), Extended()}, colour);
+    }
   }
   FinishGeneration(state);
 }
