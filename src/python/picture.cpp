@@ -85,7 +85,7 @@ void Save(const Picture& picture, py::handle path, py::handle rows) {
   const std::optional<PictureFormat> format = FormatOfFileName(name);
   if (!format) {
     throw py::value_error("cannot tell the format of " + QuotedInput(name) +
-                          ": its name must end in .png, .svg, .bmp or .gif");
+                          ": its name must end in .png, .bmp, .gif, .svg or .plot.svg");
   }
   CheckResolution(picture, *format);
   const FileOptions options = OptionsOf(picture, rows);

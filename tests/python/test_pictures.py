@@ -118,11 +118,11 @@ def test_pixels_are_a_read_only_view_of_the_picture():
 def test_save_writes_the_renderers_file_in_the_format_of_its_name(renderer, tmp_path):
     record = RECORDS["epicycloid"]
     picture = curvarium.redraw(record)
-    for suffix in (".png", ".svg", ".bmp", ".gif"):
+    for suffix in (".png", ".svg", ".bmp", ".gif", ".plot.svg"):
         picture.save(tmp_path / f"picture{suffix.upper()}")
         assert (tmp_path / f"picture{suffix.upper()}").read_bytes() == renderer.from_record(
             record, suffix)
-    with pytest.raises(ValueError, match="picture.jpg"):
+    with pytest.raises(ValueError, match=r"picture.jpg'.*\.gif, \.svg or \.plot\.svg$"):
         picture.save(tmp_path / "picture.jpg")
     with pytest.raises(OSError, match="missing"):
         picture.save(tmp_path / "missing" / "picture.png")
