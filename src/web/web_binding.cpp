@@ -13,6 +13,7 @@
 #include "document/picture_document.h"
 #include "document/texts.h"
 #include "files/picture_source.h"
+#include "web/catalogue_json.h"
 #include "web/json_text.h"
 
 #ifdef __EMSCRIPTEN__
@@ -258,6 +259,11 @@ const char* cv_recommended_row(int row) {
   // Only the controls change, as a pasted examples line changes them.
   const GenerationChoice choice = RecommendedChoice(row);
   return Picked(RecommendedPick{row, choice.texts, choice.color_scheme}, choice.picture_type);
+}
+
+const char* cv_catalogue() {
+  static const std::string catalogue = CatalogueJson();
+  return catalogue.c_str();
 }
 
 const char* cv_panel(int picture_type) {

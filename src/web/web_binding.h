@@ -74,6 +74,10 @@ const char* cv_recommended_row(int row);
 // chooses M itself and M's label says "autoscale", or - when it does not. Empty for a type
 // that does not exist.
 const char* cv_panel(int picture_type);
+// Everything the controls list, label and bound, as one JSON object read once at start-up:
+// picture types with their panels, colour schemes, boxes and labels, the recommended sets,
+// the formats and the limits (web/catalogue_json.h says its members).
+const char* cv_catalogue();
 // A box's text moved by `units` as Up and Down move it in the window, or null when it cannot
 // move. `field` counts the boxes a, b, c, d, M, N from 0.
 const char* cv_nudge(const char* text, int units, int picture_type, int field);
