@@ -30,7 +30,13 @@ def main() -> int:
     if not pictures:
         print(f"{path}: no cell showed a picture", file=sys.stderr)
         return 1
-    print(f"{path}: {len(notebook.cells)} cells executed, {len(pictures)} pictures shown")
+    animations = [output for output in shown
+                  if "data:image/gif;base64," in output.data.get("text/html", "")]
+    if not animations:
+        print(f"{path}: no cell played an animation", file=sys.stderr)
+        return 1
+    print(f"{path}: {len(notebook.cells)} cells executed, {len(pictures)} pictures shown, "
+          f"{len(animations)} animations played")
     return 0
 
 
