@@ -4,10 +4,10 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "document/catalogue.h"
+#include "document/texts.h"
 #include "files/output_file.h"
 #include "params/number_conversion.h"
-#include "params/quoted_input.h"
-#include "params/view_moves.h"
 #include "python/box_text.h"
 #include "python/drawing.h"
 #include "python/interrupts.h"
@@ -85,7 +85,7 @@ void Save(const Picture& picture, py::handle path, py::handle rows) {
   const std::optional<PictureFormat> format = FormatOfFileName(name);
   if (!format) {
     throw py::value_error("cannot tell the format of " + QuotedInput(name) +
-                          ": its name must end in .png, .bmp, .gif, .svg or .plot.svg");
+                          ": its name must end in " + FormatList(FormatListing::kExtensions));
   }
   CheckResolution(picture, *format);
   const FileOptions options = OptionsOf(picture, rows);
