@@ -291,6 +291,12 @@ const char* cv_predicted_record(int picture_type, int colour_scheme, const char*
                                 const char* c, const char* d, const char* m, const char* n) {
   const std::optional<PictureRecord> record =
       Session().document.RecordAfter({picture_type, colour_scheme, {a, b, c, d, m, n}});
-  Session().predicted = record ? WriteRecordLine(*record) : "";
+  // A choice no list offers (a scheme out of range) has no record line: nothing is predicted,
+  // and "Generate!" then reports it as it reports any choice it cannot record.
+  try {
+    Session().predicted = record ? WriteRecordLine(*record) : "";
+  } catch (const RecordError&) {
+    Session().predicted.clear();
+  }
   return Session().predicted.c_str();
 }

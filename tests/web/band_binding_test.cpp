@@ -141,6 +141,8 @@ TEST(BandBindingTest, PredictedRecordIsTheOneGenerateMakes) {
   EXPECT_STREQ(
       cv_predicted_record(kMandelbrot, kSchemeBlue, "1.0", "1.0", "1.0", "1.0", "1.0", "6"), "");
   EXPECT_STREQ(cv_predicted_record(kDragonCurve, kSchemeBlue, "", "", "", "", "", "$2710"), "");
+  // Nor is a choice no list offers.
+  EXPECT_STREQ(cv_predicted_record(kMandelbrot, -1, "1.0", "1.0", "1.0", "1.0", "1.0", "90"), "");
 }
 
 }  // namespace
