@@ -487,6 +487,10 @@ class Modes {
     if (command.print_record && !Given("-o")) return command;
     RequireOutput();
     const std::optional<PictureFormat> format = FormatOfFileName(command.output);
+    if (!format && AnimationFormatOfFileName(command.output)) {
+      Refuse(QuotedInput(command.output) +
+             " is an animation of frames: give --sweep NAME=FROM:TO and --frames K");
+    }
     if (!format) {
       Refuse("unknown picture format of " + QuotedInput(command.output) +
              ": give a file name ending in " + FormatList(FormatListing::kExtensions));

@@ -210,6 +210,8 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"--type", "0"}, "no output file"},
       {{"--type", "0", "-o", "x.jpg"}, "unknown picture format of 'x.jpg'"},
       {{"--type", "0", "-o", ".png.txt"}, "unknown picture format"},
+      {{"--type", "0", "-o", "x.webp"}, "'x.webp' is an animation of frames: give --sweep"},
+      {{"--type", "0", "-o", "x.MP4"}, "'x.MP4' is an animation of frames"},
       {{"--type", "0", "-o"}, "option -o needs a value"},
       {{"--type", "0", "-o", "x.png", "-a"}, "option -a needs a value"},
       {{"--type", "9", "-o", "x.png"}, "unknown picture type '9'"},
