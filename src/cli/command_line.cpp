@@ -460,7 +460,7 @@ class Modes {
           return option->name != "--join" && option->name != "-o" && option->name != "--quiet";
         });
     if (other) Refuse("--join takes no other option than -o");
-    RequireOutput();
+    if (!Given("-o") || command.output.empty()) Refuse("no output file: give -o FILE.png");
     if (FormatOfFileName(command.output) != PictureFormat::kPng) {
       Refuse("--join: the bands are joined into a PNG: give a file name ending in .png");
     }

@@ -131,6 +131,12 @@ TEST(BandTest, BandsThatDoNotFitAreRefusedBeforeAnythingIsWritten) {
       EXPECT_FALSE(std::filesystem::exists(directory / name)) << name;
     }
   }
+  // A join writes only a PNG, so that is the file its missing output asks for.
+  const ProcessResult unnamed =
+      RunRender({"--join", "top.png", "--join", "bottom.png", "-o", ""}, directory.path());
+  EXPECT_EQ(unnamed.status, 1);
+  EXPECT_EQ(unnamed.err.substr(0, unnamed.err.find('\n')),
+            "curvarium-render: no output file: give -o FILE.png");
 }
 
 }  // namespace
