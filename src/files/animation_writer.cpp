@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "files/svg_recorder.h"
 
@@ -89,6 +90,14 @@ std::unique_ptr<AnimationWriter> MakeAnimationWriter(AnimationFormat format, Byt
   }
   if (settings.width < 1 || settings.height < 1 || settings.delay_ms < 1) {
     throw AnimationError("an animation needs frames of at least 1 x 1 and a delay of 1 ms");
+  }
+  // The WebP format holds a side in 14 bits.
+  constexpr int kLargestWebpSide = 16383;
+  if (format == AnimationFormat::kWebp &&
+      (settings.width > kLargestWebpSide || settings.height > kLargestWebpSide)) {
+    throw AnimationError("a WebP holds frames of at most 16383 x 16383 pixels, not " +
+                         std::to_string(settings.width) + " x " +
+                         std::to_string(settings.height));
   }
   if (format == AnimationFormat::kWebp) return MakeWebpAnimationWriter(sink, settings);
   return MakeVideoAnimationWriter(format, sink, settings);

@@ -256,6 +256,8 @@ TEST(AnimationFormatsTest, WhatCannotBeAnAnimationIsRefusedAndNothingWritten) {
       {{"--delay", "0", "-o", "a.webp"}, "--delay 0 gives 'a.webp' no frame rate"},
       {{"--dpi", "300", "-o", "a.mp4"}, "--dpi is for pictures, not for the animation 'a.mp4'"},
       {{"--frames", "0", "-o", "a.mp4"}, "bad frame count '0'"},
+      {{"--size", "16384x2", "-o", "a.webp"},
+       "cannot write a.webp: a WebP holds frames of at most 16383 x 16383 pixels, not 16384 x 2"},
   };
   for (const Case& c : cases) {
     ScratchDirectory directory;
