@@ -7,11 +7,6 @@ import { fragmentOf, readFragment } from './link.js';
 import { kMaxSourceBytes } from './limits.js';
 import { listenToTouch } from './touch.js';
 
-const kTypes = ['Hopalong', 'CircleSquare', 'Mandelbrot', 'Graphtals', 'Epicycloid',
-  'Hypocycloid', 'Corners', 'Koch snowflake', 'Dragon curve'];
-const kSchemes = ['Groups', 'In order', 'Random', 'Black', 'Red', 'Green', 'Blue'];
-const kRecommendedRows = 38;
-const kAutoscaleCaption = '      autoscale';
 const kShiftUnits = 10;
 const kDrawn = 0;
 const kRefused = 1;
@@ -25,9 +20,8 @@ const kLinePixels = 33;
 const kKeyPanPixels = 40;
 const kProgressAfterMs = 333;
 
-// Per picture type, as the library spells it: one letter per box a, b, c, d, M, N (S shown),
-// then A when M is autoscaled.
-const panels = [];
+// What the library lists, labels and writes (cv_catalogue), asked for once at start-up.
+let catalogue = null;
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('area');
@@ -39,6 +33,8 @@ const message = $('message');
 const progress = $('progress');
 const zoomFrame = $('zoom-frame');
 const viewLine = $('view-line');
+// The download buttons by the catalogue's format name.
+const downloadButtons = { 'svg': $('download-svg'), 'plot.svg': $('download-plotter-svg') };
 
 // The record of the settled picture, as the address holds it.
 let shownRecord = '';
@@ -58,6 +54,24 @@ function showView(view) {
   viewLine.textContent = view ? `View ${view}` : '';
   document.title = view ? `Curvarium - view ${view}` : 'Curvarium';
   $('reset-view').disabled = !view;
+  showDownloads(Boolean(view));
+}
+
+// A format that cannot hold a view has its button disabled while a view is shown.
+function showDownloads(viewed) {
+  if (!catalogue) return;
+  const viewTitles = catalogue.formats.filter((format) => format.view).map((f) => f.title);
+  const last = viewTitles.pop();
+  const viewFormats = `${viewTitles.join(', ')} or ${last}`;
+  for (const format of catalogue.formats) {
+    const button = downloadButtons[format.name];
+    if (!button) continue;
+    const refused = viewed && !format.view;
+    button.disabled = refused;
+    button.title = refused
+      ? `A view is written as ${viewFormats}, not as ${format.title}: "Reset View" to download it.`
+      : '';
+  }
 }
 
 function paintEmpty() {
@@ -66,26 +80,19 @@ function paintEmpty() {
 }
 
 function showPanel() {
-  const panel = panels[typeList.selectedIndex];
-  if (!panel) return;
-  const shown = (field) => panel[field] === 'S';
-  const autoscale = panel[6] === 'A';
+  const type = catalogue && catalogue.types[typeList.selectedIndex];
+  if (!type) return;
+  const shown = (field) => type.boxes[field] === 'S';
+  const { autoscale } = type;
   boxes.forEach((box, field) => {
     box.parentElement.hidden = !shown(field);
   });
   // M's label stays when M is autoscaled, greyed and saying so.
   const labelM = $('label-m');
-  labelM.textContent = autoscale ? kAutoscaleCaption : 'M=';
+  labelM.textContent = autoscale ? catalogue.autoscale_caption : catalogue.boxes[4].label;
   labelM.classList.toggle('autoscale', autoscale);
   labelM.parentElement.hidden = !shown(4) && !autoscale;
   boxes[4].hidden = !shown(4);
-}
-
-async function fillPanels() {
-  for (let type = 0; type < kTypes.length; ++type) {
-    panels[type] = (await engine.request('panel', { type })).panel;
-  }
-  showPanel();
 }
 
 // Fills the lists and boxes from the library's choices, a JSON array: type, scheme and the six
@@ -596,20 +603,21 @@ async function downloadFile(format, type, name) {
   else say(reply.message);
 }
 
-function fillLists() {
-  kTypes.forEach((name) => typeList.add(new Option(name)));
-  kSchemes.forEach((name) => schemeList.add(new Option(name)));
+// The lists, the boxes' labels and the recommended sets' names, from the catalogue.
+async function fillFromCatalogue() {
+  catalogue = JSON.parse((await engine.request('catalogue')).catalogue);
+  catalogue.types.forEach(({ name }) => typeList.add(new Option(name)));
+  catalogue.schemes.forEach(({ name }) => schemeList.add(new Option(name)));
   typeList.selectedIndex = 0;
   schemeList.selectedIndex = 0;
-  showPanel();
-}
-
-async function fillRecommendedNames() {
-  for (let row = 1; row <= kRecommendedRows; ++row) {
-    const { picked } = await engine.request('row', { row });
-    const [type] = JSON.parse(picked);
-    $('row').add(new Option(`${row} ${kTypes[type]}`, String(row)));
+  catalogue.boxes.forEach(({ label }, field) => {
+    boxes[field].labels[0].textContent = label;
+  });
+  for (const { row, type } of catalogue.recommended) {
+    $('row').add(new Option(`${row} ${catalogue.types[type].name}`, String(row)));
   }
+  showPanel();
+  showDownloads(false);
 }
 
 function listen() {
@@ -692,13 +700,11 @@ function listen() {
   window.addEventListener('popstate', () => run(openAddress));
 }
 
-fillLists();
 paintEmpty();
 listen();
 listenToTheArea();
 run(async () => {
-  await fillPanels();
-  await fillRecommendedNames();
+  await fillFromCatalogue();
   await openAddress();
   // After one visit the page opens offline, from the set its service worker keeps.
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -181,8 +181,8 @@ const requests = {
   row({ row }) {
     return { picked: textOf(engine._cv_recommended_row(row)) };
   },
-  panel({ type }) {
-    return { panel: text(engine._cv_panel(type)) };
+  catalogue() {
+    return { catalogue: text(engine._cv_catalogue()) };
   },
   nudge({ value, units, type, field }) {
     return withTexts([value], ([box]) => ({

@@ -115,7 +115,7 @@ test('each move shows the renderer\'s picture of its view, and Back and Forward 
   assertSamePixels(await canvasPixels(page), whole, 'after Esc and a click');
 });
 
-test('a link opens its view, the downloaded PNG holds it, and Reset View shows the whole area', async () => {
+test('a link opens its view in PNG, not in SVG, and Reset View shows the whole area', async () => {
   const viewed = recordOf(['--row', '20', '--view', '100:120:180:200']);
   const page = await freshPage(link(viewed));
   assert.equal(await shownView(page), '100:120:180:200');
@@ -127,15 +127,25 @@ test('a link opens its view, the downloaded PNG holds it, and Reset View shows t
   const file = join(work, 'viewed.png');
   await download.saveAs(file);
   assertSamePixels(nativePixelsOf(file), pixels, 'downloaded PNG');
-  await page.click('#download-svg');
-  // The refusal comes back from the worker.
-  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  assert.match(await page.textContent('#message'), /not as SVG/);
+  // The SVG downloads cannot hold a view: disabled while one is shown, and saying why.
+  const svgButtons = ['#download-svg', '#download-plotter-svg'];
+  const svgState = () => Promise.all(svgButtons.map(async (button) =>
+    [await page.isDisabled(button), await page.getAttribute(button, 'title')]));
+  assert.deepEqual(await svgState(), [
+    [true, 'A view is written as PNG, BMP or GIF, not as SVG: "Reset View" to download it.'],
+    [true,
+      'A view is written as PNG, BMP or GIF, not as plotter SVG: "Reset View" to download it.'],
+  ]);
 
   await moveAndWait(page, () => page.click('#reset-view'));
   assert.equal(await shownView(page), '');
   assert.equal(decodeURIComponent(new URL(page.url()).hash), `#r=${recordOf(['--row', '20'])}`);
   assertSamePixels(await canvasPixels(page), nativePixelsOfRecord(recordOf(['--row', '20'])));
+  assert.deepEqual(await svgState(), [[false, ''], [false, '']]);
+
+  await moveAndWait(page, () => drag(page, [120, 100], [220, 160]));
+  assert.notEqual(await shownView(page), '');
+  assert.deepEqual((await svgState()).map(([disabled]) => disabled), [true, true]);
 });
 
 test('a view beyond the 80-bit arithmetic says why and draws nothing', async () => {
