@@ -116,6 +116,13 @@ using namespace curvarium;
 
 int cv_generate(int picture_type, int colour_scheme, const char* a, const char* b, const char* c,
                 const char* d, const char* m, const char* n) {
+  // The page passes the lists' positions; anything else is no choice of theirs, and a pile
+  // drawn with it could not be recorded.
+  if (picture_type < 0 || picture_type >= kPictureTypeCount || colour_scheme < 0 ||
+      colour_scheme >= static_cast<int>(kColourSchemeNames.size())) {
+    Session().message = "no such picture type or colour scheme";
+    return static_cast<int>(GenerateOutcome::Result::kRecordError);
+  }
   return Report(Session().document.Generate({picture_type, colour_scheme, {a, b, c, d, m, n}}));
 }
 

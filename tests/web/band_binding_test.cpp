@@ -141,8 +141,13 @@ TEST(BandBindingTest, PredictedRecordIsTheOneGenerateMakes) {
   EXPECT_STREQ(
       cv_predicted_record(kMandelbrot, kSchemeBlue, "1.0", "1.0", "1.0", "1.0", "1.0", "6"), "");
   EXPECT_STREQ(cv_predicted_record(kDragonCurve, kSchemeBlue, "", "", "", "", "", "$2710"), "");
-  // Nor is a choice no list offers.
+  // Nor is a choice no list offers, and "Generate!" refuses it, keeping the pile.
   EXPECT_STREQ(cv_predicted_record(kMandelbrot, -1, "1.0", "1.0", "1.0", "1.0", "1.0", "90"), "");
+  const std::string before = cv_record();
+  EXPECT_NE(cv_generate(kMandelbrot, -1, "1.0", "1.0", "1.0", "1.0", "1.0", "90"), kDrawn);
+  EXPECT_NE(cv_generate(9, kSchemeBlue, "1.0", "1.0", "1.0", "1.0", "1.0", "90"), kDrawn);
+  EXPECT_STREQ(cv_message(), "no such picture type or colour scheme");
+  EXPECT_EQ(cv_record(), before);
 }
 
 }  // namespace
