@@ -11,26 +11,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "files/descriptor_source.h"
+
 namespace curvarium {
 
 namespace {
-
-// An open descriptor read in pieces; a read error is raised as std::system_error.
-class DescriptorSource : public ByteSource {
- public:
-  explicit DescriptorSource(int fd) : fd_(fd) {}
-
-  std::size_t ReadSome(char* buffer, std::size_t size) override {
-    while (true) {
-      const ssize_t got = ::read(fd_, buffer, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw std::system_error(errno, std::generic_category());
-    }
-  }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void ThrowSystemError(const std::string& name, int error_number) {
   throw SourceError(name + ": " + std::strerror(error_number));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <system_error>
 
+#include "files/descriptor_source.h"
 #include "params/picture_record.h"
 #include "python/box_text.h"
 
@@ -16,23 +17,6 @@ namespace py = pybind11;
 namespace curvarium::python {
 
 namespace {
-
-// An open descriptor read in pieces; a read error is raised as std::system_error.
-class DescriptorSource : public ByteSource {
- public:
-  explicit DescriptorSource(int fd) : fd_(fd) {}
-
-  std::size_t ReadSome(char* buffer, std::size_t size) override {
-    while (true) {
-      const ssize_t got = ::read(fd_, buffer, size);
-      if (got >= 0) return static_cast<std::size_t>(got);
-      if (errno != EINTR) throw std::system_error(errno, std::generic_category());
-    }
-  }
-
- private:
-  int fd_;
-};
 
 [[noreturn]] void RaiseOsError(int error_number, py::handle path) {
   errno = error_number;
