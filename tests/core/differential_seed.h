@@ -20,6 +20,26 @@ inline std::uint64_t DifferentialSeed() {
   return seed;
 }
 
+// SplitMix64: random bits fast enough that the operations, not the operands, take the time.
+class Bits {
+ public:
+  explicit Bits(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  // 0 .. n - 1.
+  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+  // low .. high.
+  int Between(int low, int high) { return low + Below(high - low + 1); }
+  bool Coin() { return (Next() & 1) != 0; }
+
+ private:
+  std::uint64_t state_;
+};
+
 // How many random cases a differential loop tries: `full` where the loop is the point of the
 // run (CURVARIUM_DIFFERENTIAL_COUNT=full, as the software build's tests set it, or a number of
 // cases given there), a tenth of it otherwise, so the other builds still exercise the loop

@@ -32,23 +32,6 @@ constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 constexpr std::int64_t kRandomOperations = 10'000'000;
 constexpr std::int64_t kRandomDecimals = 200'000;
 
-// SplitMix64: fast enough that the operations, not the operands, take the time.
-class Bits {
- public:
-  explicit Bits(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  // 0 .. n - 1.
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t state_;
-};
-
 Operand Encode(bool negative, int field, std::uint64_t significand) {
   return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | field), significand};
 }

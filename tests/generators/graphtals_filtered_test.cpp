@@ -38,22 +38,6 @@ std::optional<std::int32_t> X87RoundTimes(Single value, Extended scale) {
   return NearestInt32(Hard(value) * Hard(scale));
 }
 
-class Bits {
- public:
-  explicit Bits(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  int Between(int low, int high) { return low + Below(high - low + 1); }
-
- private:
-  std::uint64_t state_;
-};
-
 Single FloatOf(bool negative, int exponent, std::uint32_t fraction) {
   return Single::Nearest(std::bit_cast<float>((negative ? 0x8000'0000u : 0u) |
                                               static_cast<std::uint32_t>(exponent + 127) << 23 |

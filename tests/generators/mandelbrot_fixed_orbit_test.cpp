@@ -62,24 +62,6 @@ class X87Orbit {
   Real6 w_re_{Extended(1)}, w_im_{Extended(1)};
 };
 
-// SplitMix64.
-class Bits {
- public:
-  explicit Bits(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-  int Between(int low, int high) { return low + Below(high - low + 1); }
-  bool Coin() { return (Next() & 1) != 0; }
-
- private:
-  std::uint64_t state_;
-};
-
 // (1 + fraction 2^-39) 2^exponent with the sign: a Real6 value, stored exactly.
 Real6 Real6Of(bool negative, int exponent, std::uint64_t fraction) {
   const std::uint64_t significand = std::uint64_t{1} << 63 | (fraction & ((1ull << 39) - 1)) << 24;
