@@ -324,7 +324,9 @@ TEST(SweepTest, FaultsStopTheRunWithTheFrameNamed) {
                 .status,
             0);
   for (const FaultCase& c : kFaults) {
-    if (c.status == 3 && !c.files.empty()) ASSERT_EQ(RunRender(c.args, directory.path()).status, 3);
+    if (c.status == 3 && !c.files.empty()) {
+      ASSERT_EQ(RunRender(c.args, directory.path()).status, 3);
+    }
   }
   EXPECT_EQ(ReadBytes(directory / "f1.png"), ReadBytes(directory / "first.png"));
   EXPECT_EQ(

@@ -39,7 +39,9 @@ TEST(DragonCurveTest, FirstPointIsTheImageOfTheOriginUnderTheDrawnMap) {
     int drawn = 0;
     for (const Colour pixel : picture.pixels) drawn += pixel != kWhite;
     EXPECT_EQ(drawn, c.drawn ? 1 : 0);
-    if (c.drawn) EXPECT_EQ(picture.at(336, 248), colour);
+    if (c.drawn) {
+      EXPECT_EQ(picture.at(336, 248), colour);
+    }
   }
 }
 

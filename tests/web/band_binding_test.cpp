@@ -86,7 +86,9 @@ TEST(BandBindingTest, RowsDrawnAloneJoinIntoTheShownPicture) {
         << plan;
     const std::vector<std::uint8_t> shown = ShownRgba(c.record);
     EXPECT_EQ(RowsRgba(c.record, 1), shown);
-    if (c.rows_alone) EXPECT_EQ(RowsRgba(c.record, 8), shown);
+    if (c.rows_alone) {
+      EXPECT_EQ(RowsRgba(c.record, 8), shown);
+    }
   }
 }
 
