@@ -62,8 +62,9 @@ TForm2::TForm2(QWidget* parent, Shell shell)
   const QFont plain = FormFont(13);
   AddItem("The Curvarium developers", 128, 8, plain);
   Label3 = AddItem("present", 168, 32, Styled(13, false, true, false));
-  Label4 = AddItem(QString("Curvarium v.") + QString::fromUtf8(kVersion), 80, 48,
-                   Styled(16, true, true, false));
+  Label4 =
+      AddItem(QString("Curvarium v.") + QString::fromUtf8(kReleaseName.data(), kReleaseName.size()),
+              80, 48, Styled(16, true, true, false));
   Label4->resize(221, 20);
   Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   SetTextColour(Label4, Qt::blue);

@@ -43,8 +43,8 @@ void AboutWindowTest::showsTheProductLineAndLicenceOnWhite() {
   QCOMPARE(about.windowTitle(), QString("About"));
   QVERIFY(about.isHidden());
   QCOMPARE(about.palette().color(QPalette::Window), QColor(Qt::white));
-  // The version set in the build, not one written into the window.
-  QCOMPARE(about.Label4->text(), QString("Curvarium v." CURVARIUM_PROJECT_VERSION));
+  // The release set in the build (major.minor), not one written into the window.
+  QCOMPARE(about.Label4->text(), QString("Curvarium v." CURVARIUM_PROJECT_RELEASE));
   QCOMPARE(about.Label4->geometry(), QRect(80, 48, 221, 20));
   const QFont product = about.Label4->font();
   QVERIFY(product.bold() && product.italic());
