@@ -26,13 +26,14 @@ bool IsTwoColourScheme(std::int32_t scheme) {
   return scheme >= 3 && scheme <= 6;
 }
 
-// The colour at the point (x, y) of the plane measured from the centre of the area.
-std::optional<Colour> CentredColour(Extended x, Extended y, Real6 m, std::int32_t scheme) {
-  if (!IsBandScheme(scheme) && !IsTwoColourScheme(scheme)) return std::nullopt;
+// (x / m)^2 for one coordinate x of the plane measured from the centre of the area.
+Extended ScaledSquare(Extended x, Real6 m) {
   const Extended u = x / m;
-  const Extended u2 = u * u;
-  const Extended v = y / m;
-  const Extended v2 = v * v;
+  return u * u;
+}
+
+// The colour of t = v2 + u2 for the squares of the two scaled coordinates.
+Colour ColourOfSquares(Extended v2, Extended u2, std::int32_t scheme) {
   const Extended t = v2 + u2;
   if (IsBandScheme(scheme)) {
     const Extended s = Sine(t);
@@ -41,6 +42,12 @@ std::optional<Colour> CentredColour(Extended x, Extended y, Real6 m, std::int32_
   }
   const Real6 s(Sine(t));
   return s > 0 ? Palette[static_cast<std::size_t>(scheme - 3)] : Palette[4];
+}
+
+// The colour at the point (x, y) of the plane measured from the centre of the area.
+std::optional<Colour> CentredColour(Extended x, Extended y, Real6 m, std::int32_t scheme) {
+  if (!IsBandScheme(scheme) && !IsTwoColourScheme(scheme)) return std::nullopt;
+  return ColourOfSquares(ScaledSquare(y, m), ScaledSquare(x, m), scheme);
 }
 
 }  // namespace
@@ -63,9 +70,28 @@ void DrawCircleSquare(ProgramState& state, unsigned workers) {
     DrawingTarget& target = *state.target;
     const RasterRows raster = target.Raster();
     const int width = raster.width;
+    std::vector<Colour> colours(static_cast<std::size_t>(width) * raster.rows);
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+    // A division and a product cost the software arithmetic far more than the x87: each
+    // column's square and each row's is computed once, the same operations on the same values
+    // as pixel by pixel, and only the sum and what follows it per pixel.
+    std::vector<Extended> u2(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+      u2[static_cast<std::size_t>(x)] = ScaledSquare(target.PlaneX(x) - kCentre, m);
+    }
+    ForEachRowInParallel(
+        raster.rows,
+        [&](int row) {
+          const Extended v2 = ScaledSquare(target.PlaneY(raster.first_row + row) - kCentre, m);
+          Colour* out = &colours[static_cast<std::size_t>(row) * width];
+          for (int x = 0; x < width; ++x) {
+            *out++ = ColourOfSquares(v2, u2[static_cast<std::size_t>(x)], scheme);
+          }
+        },
+        workers);
+#else
     std::vector<Extended> u(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) u[static_cast<std::size_t>(x)] = target.PlaneX(x);
-    std::vector<Colour> colours(static_cast<std::size_t>(width) * raster.rows);
     ForEachRowInParallel(
         raster.rows,
         [&](int row) {
@@ -76,6 +102,7 @@ void DrawCircleSquare(ProgramState& state, unsigned workers) {
           }
         },
         workers);
+#endif
     const Colour* colour = colours.data();
     for (int row = 0; row < raster.rows; ++row) {
       for (int x = 0; x < width; ++x) target.SetPixel(x, raster.first_row + row, *colour++);
