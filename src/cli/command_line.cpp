@@ -73,11 +73,46 @@ struct Reading {
   bool Overriding() const { return !command.from.empty(); }
 };
 
+// Where the usage lists an option: the options of one picture first, then under a heading.
+enum class UsageSection { kPicture, kFamilies, kPosters };
+
+struct UsageHeading {
+  UsageSection section;
+  std::string_view heading;  // empty for none
+};
+
+constexpr UsageHeading kUsageHeadings[] = {
+    {UsageSection::kPicture, ""},
+    {UsageSection::kFamilies, "Families of pictures and batches:"},
+    {UsageSection::kPosters, "Posters in bands:"},
+};
+
+// The numbers and names the help lines show as the program has them, by their key in braces.
+struct UsageValue {
+  std::string_view key;
+  std::string (*text)();
+};
+
+constexpr UsageValue kUsageValues[] = {
+    {"{picture types}", [] { return JoinedCommandNames(kPictureTypeNames); }},
+    {"{colour schemes}", [] { return JoinedCommandNames(kColourSchemeNames); }},
+    {"{most frames}", [] { return std::to_string(kMostFrames); }},
+    {"{frame delay}", [] { return std::to_string(kDefaultFrameDelayMs); }},
+    {"{largest side}", [] { return std::to_string(kLargestViewSide); }},
+    {"{largest scale}", [] { return std::to_string(kLargestViewSide / kAreaUnits); }},
+};
+
 struct Option {
   std::string_view name;
   Takes takes;
   Group group;
   void (*read)(Reading& reading, const std::string& value);
+  // What the usage shows of it: the name of its value (empty for a switch), and its help lines
+  // separated by '\n' with the keys of kUsageValues filled in. A row without help shares the
+  // entry of the row before, as "--help, -h".
+  UsageSection section;
+  std::string_view argument;
+  std::string_view help;
 };
 
 void ReadHelp(Reading& reading, const std::string&) {
@@ -324,44 +359,158 @@ void ReadJoin(Reading& reading, const std::string& value) {
   reading.command.join.push_back(value);
 }
 
+// The options in the order the usage lists them. An option the usage shows in several forms
+// (-o FILE, -o ANIMATION.gif, -o PATTERN) has a row for each; the parser reads the first.
 constexpr Option kOptions[] = {
-    {"--type", Takes::kValue, Group::kPicture, ReadType},
-    {"--scheme", Takes::kValue, Group::kPicture, ReadScheme},
-    {"-a", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kA>},
-    {"-b", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kB>},
-    {"-c", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kC>},
-    {"-d", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kD>},
-    {"-M", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kM>},
-    {"-N", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kN>},
-    {"--row", Takes::kValue, Group::kPicture, ReadRow},
-    {"--seed", Takes::kValue, Group::kCommand, ReadSeed},
-    {"--start-seed", Takes::kValue, Group::kPicture, ReadStartSeed},
-    {"-o", Takes::kValue, Group::kCommand, ReadOutput},
-    {"--gallery", Takes::kValue, Group::kCommand, ReadOutput},
-    {"--from", Takes::kValue, Group::kCommand, ReadFrom},
-    {"--print-record", Takes::kNothing, Group::kCommand, ReadPrintRecord},
-    {"--help", Takes::kNothingAndStops, Group::kCommand, ReadHelp},
-    {"-h", Takes::kNothingAndStops, Group::kCommand, ReadHelp},
-    {"--version", Takes::kNothingAndStops, Group::kCommand, ReadVersion},
-    {"--sweep", Takes::kValue, Group::kCommand, ReadSweep},
-    {"--frames", Takes::kValue, Group::kCommand, ReadFrames},
-    {"--delay", Takes::kValue, Group::kCommand, ReadDelay},
-    {"--pile", Takes::kNothing, Group::kCommand, ReadPile},
-    {"--batch", Takes::kValue, Group::kCommand, ReadBatch},
-    {"--format", Takes::kValue, Group::kCommand, ReadFormat},
-    {"-j", Takes::kJoinedValue, Group::kCommand, ReadWorkers},
-    {"--quiet", Takes::kNothing, Group::kCommand, ReadQuiet},
-    {"--view", Takes::kValue, Group::kCommand, ReadView},
-    {"--zoom", Takes::kValue, Group::kCommand, ReadZoom},
-    {"--size", Takes::kValue, Group::kCommand, ReadSize},
-    {"--scale", Takes::kValue, Group::kCommand, ReadScale},
-    {"--dpi", Takes::kValue, Group::kCommand, ReadDpi},
-    {"--paper", Takes::kValue, Group::kCommand, ReadPaper},
-    {"--margin", Takes::kValue, Group::kCommand, ReadMargin},
-    {"--dedupe", Takes::kNothing, Group::kCommand, ReadDedupe},
-    {"--rows", Takes::kValue, Group::kCommand, ReadRows},
-    {"--join", Takes::kValue, Group::kCommand, ReadJoin},
+    {"--type", Takes::kValue, Group::kPicture, ReadType, UsageSection::kPicture, "T",
+     "picture type: 0 to 8 or {picture types}"},
+    {"--scheme", Takes::kValue, Group::kPicture, ReadScheme, UsageSection::kPicture, "S",
+     "colour scheme: 0 to 6 or {colour schemes} (default groups)"},
+    {"-a", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kA>, UsageSection::kPicture,
+     "TEXT",
+     "the texts of the parameter boxes, taken exactly as typed, blanks\n"
+     "included (default \"1.0\", and \"2000\" for N)"},
+    {"-b", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kB>, UsageSection::kPicture,
+     "TEXT", ""},
+    {"-c", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kC>, UsageSection::kPicture,
+     "TEXT", ""},
+    {"-d", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kD>, UsageSection::kPicture,
+     "TEXT", ""},
+    {"-M", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kM>, UsageSection::kPicture,
+     "TEXT", ""},
+    {"-N", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kN>, UsageSection::kPicture,
+     "TEXT", ""},
+    {"--row", Takes::kValue, Group::kPicture, ReadRow, UsageSection::kPicture, "R",
+     "recommended set R (1 to 38): its type, its scheme and the texts that\n"
+     "\"Get Random Recommended Parameters\" shows for it; options after it\n"
+     "override them"},
+    {"--seed", Takes::kValue, Group::kCommand, ReadSeed, UsageSection::kPicture, "S",
+     "every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
+     "random pictures repeat; without it the time of day is used"},
+    {"--start-seed", Takes::kValue, Group::kPicture, ReadStartSeed, UsageSection::kPicture, "S",
+     "the random seed when the generation starts (default 0, as after\n"
+     "start-up); the \"Random\" colour scheme draws from it"},
+    {"-o", Takes::kValue, Group::kCommand, ReadOutput, UsageSection::kPicture, "FILE",
+     "FILE.bmp (24-bit), FILE.png, FILE.gif, FILE.svg (the drawing as\n"
+     "vectors) or FILE.plot.svg (for a pen plotter: a layer per colour,\n"
+     "joined pen moves, a size in millimetres); PNG, GIF and SVG carry the\n"
+     "line that \"Save\" appends to examples.txt, and PNG and SVG the exact\n"
+     "record of the picture"},
+    {"--gallery", Takes::kValue, Group::kCommand, ReadOutput, UsageSection::kPicture, "FILE.png",
+     "every recommended set on one captioned contact sheet (seed 1 unless\n"
+     "--seed is given)"},
+    {"--from", Takes::kValue, Group::kCommand, ReadFrom, UsageSection::kPicture, "SOURCE",
+     "draw again what SOURCE records: a PNG or SVG written by Curvarium, a\n"
+     "file holding a record, - for standard input, or FILE:K for line K\n"
+     "of an examples log (six decimals and no seed); options after it\n"
+     "override the source (in a pile, its last generation), and --seed\n"
+     "replaces its recorded reseeds"},
+    {"--print-record", Takes::kNothing, Group::kCommand, ReadPrintRecord, UsageSection::kPicture,
+     "", "print the record of the picture drawn, one line that --from reads"},
+    {"--help", Takes::kNothingAndStops, Group::kCommand, ReadHelp, UsageSection::kPicture, "",
+     "this text"},
+    {"-h", Takes::kNothingAndStops, Group::kCommand, ReadHelp, UsageSection::kPicture, "", ""},
+    {"--version", Takes::kNothingAndStops, Group::kCommand, ReadVersion, UsageSection::kPicture, "",
+     "the version"},
+    {"--sweep", Takes::kValue, Group::kCommand, ReadSweep, UsageSection::kFamilies, "NAME=FROM:TO",
+     "box NAME (a, b, c, d, M or N) runs linearly from FROM to TO over the\n"
+     "frames, both ends included; each frame's box holds the shortest text\n"
+     "that reads back to its value (whole numbers for N); repeat for several\n"
+     "boxes at once"},
+    {"--sweep", Takes::kValue, Group::kCommand, ReadSweep, UsageSection::kFamilies,
+     "view=X0:Y0:X1:Y1",
+     "a zoom: the view runs from the one --view or --zoom gives (the whole\n"
+     "area without them) to this rectangle as one steady zoom, the same\n"
+     "magnification from each frame to the next, at the first view's size"},
+    {"--frames", Takes::kValue, Group::kCommand, ReadFrames, UsageSection::kFamilies, "K",
+     "the number of frames, 1 to {most frames}"},
+    {"-o", Takes::kValue, Group::kCommand, ReadOutput, UsageSection::kFamilies, "ANIMATION.gif",
+     "one looping animated GIF; ANIMATION.webp a lossless animated WebP,\n"
+     "ANIMATION.webm a VP9 video, ANIMATION.mp4 an H.264 video (lossy)"},
+    {"-o", Takes::kValue, Group::kCommand, ReadOutput, UsageSection::kFamilies, "PATTERN",
+     "one file per frame, named by a printf-style %d pattern counting from 1,\n"
+     "such as frames/f%04d.png (also .bmp, .gif, .svg and .plot.svg; %% for a\n"
+     "percent sign)"},
+    {"--delay", Takes::kValue, Group::kCommand, ReadDelay, UsageSection::kFamilies, "MS",
+     "milliseconds per frame of an animation, in steps of 10 for a GIF\n"
+     "(default {frame delay})"},
+    {"--pile", Takes::kNothing, Group::kCommand, ReadPile, UsageSection::kFamilies, "",
+     "each frame drawn over the ones before it, as \"Generate!\" pressed\n"
+     "again without \"Clear\"; with -o FILE (no %d) only the final pile is\n"
+     "written"},
+    {"--batch", Takes::kValue, Group::kCommand, ReadBatch, UsageSection::kFamilies, "FILE",
+     "draws every line of FILE (- for standard input), a record or an\n"
+     "examples.txt line, to DIR/NNNN.png, NNNN its line number; blank lines\n"
+     "and lines starting with # are skipped"},
+    {"--format", Takes::kValue, Group::kCommand, ReadFormat, UsageSection::kFamilies, "EXT",
+     "the pictures of a batch: png (default), bmp, gif, svg or plot.svg"},
+    {"-j", Takes::kJoinedValue, Group::kCommand, ReadWorkers, UsageSection::kFamilies, "N",
+     "pictures drawn at once (default: one per processor); the files are the\n"
+     "same for every N"},
+    {"--quiet", Takes::kNothing, Group::kCommand, ReadQuiet, UsageSection::kFamilies, "",
+     "no progress line (shown only when standard error is a terminal)"},
+    {"--view", Takes::kValue, Group::kCommand, ReadView, UsageSection::kFamilies, "X0:Y0:X1:Y1",
+     "draw the rectangle X0..X1 across and Y0..Y1 down of the area's own\n"
+     "units (0:0:401:401 is the whole area), texts read exactly; after\n"
+     "--from it replaces the source's view"},
+    {"--zoom", Takes::kValue, Group::kCommand, ReadZoom, UsageSection::kFamilies, "CX:CY:F",
+     "the area magnified F times about the point (CX, CY)"},
+    {"--size", Takes::kValue, Group::kCommand, ReadSize, UsageSection::kFamilies, "W[xH]",
+     "the picture's size in pixels, up to {largest side} each way (H keeps the\n"
+     "view's shape when not given)"},
+    {"--scale", Takes::kValue, Group::kCommand, ReadScale, UsageSection::kFamilies, "K",
+     "K times 401 pixels wide (1 to {largest scale}): the same rectangle, finer"},
+    {"--dpi", Takes::kValue, Group::kCommand, ReadDpi, UsageSection::kFamilies, "N",
+     "the print resolution a PNG or BMP records; a plotter SVG without\n"
+     "--paper is the area at N per inch (96 unless given)"},
+    {"--paper", Takes::kValue, Group::kCommand, ReadPaper, UsageSection::kFamilies, "P",
+     "A0 to A5, letter, legal or WxHmm: a plotter SVG is laid out on the\n"
+     "paper, the picture centred; a PNG or BMP gets the size in pixels\n"
+     "that fills the paper at --dpi (300 unless given)"},
+    {"--margin", Takes::kValue, Group::kCommand, ReadMargin, UsageSection::kFamilies, "MM",
+     "the margin on every side of the paper (default 10)"},
+    {"--dedupe", Takes::kNothing, Group::kCommand, ReadDedupe, UsageSection::kFamilies, "",
+     "a plotter SVG leaves out pen moves and points it already holds"},
+    {"--rows", Takes::kValue, Group::kCommand, ReadRows, UsageSection::kPosters, "FIRST:END",
+     "only rows FIRST up to END (not included) of the picture, the same\n"
+     "pixels as those rows of the whole, as a PNG or BMP band"},
+    {"--join", Takes::kValue, Group::kCommand, ReadJoin, UsageSection::kPosters, "BAND",
+     "once for each PNG band of one picture (in any order): the bands\n"
+     "joined into -o FILE.png, the same bytes as the whole picture's PNG"},
 };
+
+// The rows of one option read it alike, and only a switch has no value in the usage.
+constexpr bool OptionRowsAgree() {
+  for (const Option& row : kOptions) {
+    const bool switch_row = row.takes == Takes::kNothing || row.takes == Takes::kNothingAndStops;
+    if (row.argument.empty() != switch_row) return false;
+    for (const Option& other : kOptions) {
+      if (other.name == row.name &&
+          (other.takes != row.takes || other.group != row.group || other.read != row.read)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(OptionRowsAgree(), "an option's rows disagree on how it is read");
+
+// Every brace in a help line opens a key of kUsageValues.
+constexpr bool HelpKeysKnown() {
+  for (const Option& row : kOptions) {
+    for (std::size_t brace = row.help.find('{'); brace != std::string_view::npos;
+         brace = row.help.find('{', brace + 1)) {
+      if (std::none_of(std::begin(kUsageValues), std::end(kUsageValues),
+                       [&](const UsageValue& value) {
+                         return row.help.substr(brace).starts_with(value.key);
+                       })) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(HelpKeysKnown(), "a help line names a value that kUsageValues lacks");
 
 const Option* FindOption(std::string_view name) {
   for (const Option& option : kOptions) {
@@ -707,9 +856,73 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
 
 std::vector<std::string_view> OptionNames() {
   std::vector<std::string_view> names;
-  for (const Option& option : kOptions) names.push_back(option.name);
+  for (const Option& option : kOptions) {
+    if (std::find(names.begin(), names.end(), option.name) == names.end()) {
+      names.push_back(option.name);
+    }
+  }
   return names;
 }
+
+std::vector<OptionForm> OptionForms() {
+  std::vector<OptionForm> forms;
+  for (const Option& option : kOptions) forms.push_back({option.name, option.argument});
+  return forms;
+}
+
+namespace {
+
+// A help line with the values its keys name.
+std::string FilledIn(std::string_view help) {
+  std::string text(help);
+  for (const UsageValue& value : kUsageValues) {
+    for (std::size_t at = text.find(value.key); at != std::string::npos;
+         at = text.find(value.key, at)) {
+      text.replace(at, value.key.size(), value.text());
+    }
+  }
+  return text;
+}
+
+// One entry of the option list: its forms, then its help from column 16, on a line of its own
+// when the forms leave no room.
+std::string UsageEntry(const std::string& forms, std::string_view help) {
+  constexpr std::size_t kHelpColumn = 16;
+  std::string entry = "  " + forms;
+  entry += entry.size() < kHelpColumn ? std::string(kHelpColumn - entry.size(), ' ')
+                                      : "\n" + std::string(kHelpColumn, ' ');
+  const std::string filled = FilledIn(help);
+  for (const char c : filled) {
+    entry += c;
+    if (c == '\n') entry += std::string(kHelpColumn, ' ');
+  }
+  return entry + "\n";
+}
+
+std::string OptionList() {
+  std::string list;
+  for (const UsageHeading& heading : kUsageHeadings) {
+    if (!heading.heading.empty()) list += "\n" + std::string(heading.heading) + "\n";
+    std::string forms;
+    std::string_view help;
+    for (const Option& option : kOptions) {
+      if (option.section != heading.section) continue;
+      std::string form(option.name);
+      if (!option.argument.empty()) form += " " + std::string(option.argument);
+      if (option.help.empty()) {
+        forms += ", " + form;
+        continue;
+      }
+      if (!forms.empty()) list += UsageEntry(forms, help);
+      forms = form;
+      help = option.help;
+    }
+    if (!forms.empty()) list += UsageEntry(forms, help);
+  }
+  return list;
+}
+
+}  // namespace
 
 std::string UsageText() {
   return "Usage: curvarium-render (--type T | --row R) [options] (-o FILE | --print-record)\n"
@@ -722,102 +935,8 @@ std::string UsageText() {
          "\n"
          "Draws one Curvarium picture without a window, pixel for pixel as the window draws it\n"
          "from a fresh start, and writes the 401 x 401 drawing area to FILE.\n"
-         "\n"
-         "  --type T      picture type: 0 to 8 or " +
-         JoinedCommandNames(kPictureTypeNames) +
-         "\n"
-         "  --scheme S    colour scheme: 0 to 6 or " +
-         JoinedCommandNames(kColourSchemeNames) +
-         " (default groups)\n"
-         "  -a TEXT, -b TEXT, -c TEXT, -d TEXT, -M TEXT, -N TEXT\n"
-         "                the texts of the parameter boxes, taken exactly as typed, blanks\n"
-         "                included (default \"1.0\", and \"2000\" for N)\n"
-         "  --row R       recommended set R (1 to 38): its type, its scheme and the texts that\n"
-         "                \"Get Random Recommended Parameters\" shows for it; options after it\n"
-         "                override them\n"
-         "  --seed S      every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
-         "                random pictures repeat; without it the time of day is used\n"
-         "  --start-seed S\n"
-         "                the random seed when the generation starts (default 0, as after\n"
-         "                start-up); the \"Random\" colour scheme draws from it\n"
-         "  -o FILE       FILE.bmp (24-bit), FILE.png, FILE.gif, FILE.svg (the drawing as\n"
-         "                vectors) or FILE.plot.svg (for a pen plotter: a layer per colour,\n"
-         "                joined pen moves, a size in millimetres); PNG, GIF and SVG carry the\n"
-         "                line that \"Save\" appends to examples.txt, and PNG and SVG the exact\n"
-         "                record of the picture\n"
-         "  --gallery FILE.png\n"
-         "                every recommended set on one captioned contact sheet (seed 1 unless\n"
-         "                --seed is given)\n"
-         "  --from SOURCE draw again what SOURCE records: a PNG or SVG written by Curvarium, a\n"
-         "                file holding a record, - for standard input, or FILE:K for line K\n"
-         "                of an examples log (six decimals and no seed); options after it\n"
-         "                override the source (in a pile, its last generation), and --seed\n"
-         "                replaces its recorded reseeds\n"
-         "  --print-record\n"
-         "                print the record of the picture drawn, one line that --from reads\n"
-         "  --help, -h    this text\n"
-         "  --version     the version\n"
-         "\n"
-         "Families of pictures and batches:\n"
-         "  --sweep NAME=FROM:TO\n"
-         "                box NAME (a, b, c, d, M or N) runs linearly from FROM to TO over the\n"
-         "                frames, both ends included; each frame's box holds the shortest text\n"
-         "                that reads back to its value (whole numbers for N); repeat for several\n"
-         "                boxes at once\n"
-         "  --sweep view=X0:Y0:X1:Y1\n"
-         "                a zoom: the view runs from the one --view or --zoom gives (the whole\n"
-         "                area without them) to this rectangle as one steady zoom, the same\n"
-         "                magnification from each frame to the next, at the first view's size\n"
-         "  --frames K    the number of frames, 1 to " +
-         std::to_string(kMostFrames) +
-         "\n"
-         "  -o ANIMATION.gif\n"
-         "                one looping animated GIF; ANIMATION.webp a lossless animated WebP,\n"
-         "                ANIMATION.webm a VP9 video, ANIMATION.mp4 an H.264 video (lossy)\n"
-         "  -o PATTERN    one file per frame, named by a printf-style %d pattern counting from 1,\n"
-         "                such as frames/f%04d.png (also .bmp, .gif, .svg and .plot.svg; %% for a\n"
-         "                percent sign)\n"
-         "  --delay MS    milliseconds per frame of an animation, in steps of 10 for a GIF\n"
-         "                (default " +
-         std::to_string(kDefaultFrameDelayMs) +
-         ")\n"
-         "  --pile        each frame drawn over the ones before it, as \"Generate!\" pressed\n"
-         "                again without \"Clear\"; with -o FILE (no %d) only the final pile is\n"
-         "                written\n"
-         "  --batch FILE  draws every line of FILE (- for standard input), a record or an\n"
-         "                examples.txt line, to DIR/NNNN.png, NNNN its line number; blank lines\n"
-         "                and lines starting with # are skipped\n"
-         "  --format EXT  the pictures of a batch: png (default), bmp, gif, svg or plot.svg\n"
-         "  -j N          pictures drawn at once (default: one per processor); the files are the\n"
-         "                same for every N\n"
-         "  --quiet       no progress line (shown only when standard error is a terminal)\n"
-         "  --view X0:Y0:X1:Y1\n"
-         "                draw the rectangle X0..X1 across and Y0..Y1 down of the area's own\n"
-         "                units (0:0:401:401 is the whole area), texts read exactly; after\n"
-         "                --from it replaces the source's view\n"
-         "  --zoom CX:CY:F\n"
-         "                the area magnified F times about the point (CX, CY)\n"
-         "  --size W[xH]  the picture's size in pixels, up to " +
-         std::to_string(kLargestViewSide) +
-         " each way (H keeps the\n"
-         "                view's shape when not given)\n"
-         "  --scale K     K times 401 pixels wide (1 to " +
-         std::to_string(kLargestViewSide / kAreaUnits) +
-         "): the same rectangle, finer\n"
-         "  --dpi N       the print resolution a PNG or BMP records; a plotter SVG without\n"
-         "                --paper is the area at N per inch (96 unless given)\n"
-         "  --paper P     A0 to A5, letter, legal or WxHmm: a plotter SVG is laid out on the\n"
-         "                paper, the picture centred; a PNG or BMP gets the size in pixels\n"
-         "                that fills the paper at --dpi (300 unless given)\n"
-         "  --margin MM   the margin on every side of the paper (default 10)\n"
-         "  --dedupe      a plotter SVG leaves out pen moves and points it already holds\n"
-         "\n"
-         "Posters in bands:\n"
-         "  --rows FIRST:END\n"
-         "                only rows FIRST up to END (not included) of the picture, the same\n"
-         "                pixels as those rows of the whole, as a PNG or BMP band\n"
-         "  --join BAND   once for each PNG band of one picture (in any order): the bands\n"
-         "                joined into -o FILE.png, the same bytes as the whole picture's PNG\n"
+         "\n" +
+         OptionList() +
          "\n"
          "Exit status: 0 drawn and written; 1 bad usage, a file error or a --from source that\n"
          "cannot be read (nothing written); 2 parameters rejected (the warning on standard\n"

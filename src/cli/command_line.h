@@ -97,4 +97,13 @@ std::string UsageText();
 // Every option the command line reads, as it is written.
 std::vector<std::string_view> OptionNames();
 
+// One form of an option as the usage lists it: "--size" and "W[xH]", "--pile" and nothing.
+struct OptionForm {
+  std::string_view name;
+  std::string_view argument;  // the name of its value, empty for a switch
+};
+
+// Every form the usage lists, in its order; an option may have several (-o FILE, -o PATTERN).
+std::vector<OptionForm> OptionForms();
+
 }  // namespace curvarium

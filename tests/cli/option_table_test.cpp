@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "params/scratch_directory.h"
 
 namespace curvarium {
 namespace {
@@ -35,6 +39,113 @@ TEST(OptionTableTest, UsageNamesEveryOptionReadAndNoOther) {
     const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>{option});
     EXPECT_EQ(parsed.error.find("unknown option"), std::string::npos)
         << option << " is in the usage text but not read: " << parsed.error;
+  }
+}
+
+// An option's form with its value named up to a file ending: the manual page may write
+// "--join BAND.png" where the usage writes "--join BAND".
+std::string FormKey(std::string_view name, std::string_view argument) {
+  std::string key(name);
+  if (!argument.empty()) key += " " + std::string(argument.substr(0, argument.find('.')));
+  return key;
+}
+
+std::set<std::string> TableFormKeys() {
+  std::set<std::string> keys;
+  for (const OptionForm& form : OptionForms()) keys.insert(FormKey(form.name, form.argument));
+  return keys;
+}
+
+// The forms the manual page's option lists name: each term line ("*--size* _W_[\x_H_]", the
+// line after it indented) without its emphasis marks and escapes, one form per comma.
+std::set<std::string> ManualPageFormKeys(const std::string& page) {
+  std::vector<std::string> lines;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::set<std::string> keys;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (!lines[i].starts_with("*-") || !lines[i + 1].starts_with('\t')) continue;
+    std::string term = lines[i];
+    std::erase_if(term, [](char c) { return c == '*' || c == '_' || c == '\\'; });
+    std::size_t start = 0;
+    while (start < term.size()) {
+      const std::size_t comma = std::min(term.find(", ", start), term.size());
+      const std::string form = term.substr(start, comma - start);
+      const std::size_t blank = std::min(form.find(' '), form.size());
+      keys.insert(FormKey(form.substr(0, blank),
+                          std::string_view(form).substr(std::min(blank + 1, form.size()))));
+      start = comma + 2;
+    }
+  }
+  return keys;
+}
+
+TEST(OptionTableTest, ManualPageDocumentsEveryFormOfTheTableAndNoOther) {
+  const std::set<std::string> documented =
+      ManualPageFormKeys(ReadBytes(CURVARIUM_DATA_DIR "/man/curvarium-render.1.scd"));
+  const std::set<std::string> table = TableFormKeys();
+  for (const std::string& form : table) {
+    EXPECT_TRUE(documented.contains(form)) << "the manual page does not document " << form;
+  }
+  for (const std::string& form : documented) {
+    EXPECT_TRUE(table.contains(form))
+        << "the manual page documents " << form << ", which the option table does not have";
+  }
+}
+
+// The candidates the bash completion offers for "curvarium-render WORDS...", completing the last
+// word, in an empty folder so that no file name comes up.
+std::set<std::string> Completions(const std::vector<std::string>& words) {
+  const ScratchDirectory folder;
+  std::string command = "cd '" + folder.path().string() +
+                        "' && bash --norc --noprofile -c 'source \"$1\"; shift; "
+                        "COMP_WORDS=(curvarium-render \"$@\"); COMP_CWORD=$#; _curvarium_render; "
+                        "printf \"%s\\n\" \"${COMPREPLY[@]}\"' _ " CURVARIUM_DATA_DIR
+                        "/completion/curvarium-render";
+  for (const std::string& word : words) command += " '" + word + "'";
+  std::set<std::string> candidates;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return candidates;
+  }
+  std::string out;
+  char buffer[4096];
+  for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    out.append(buffer, got);
+  }
+  EXPECT_EQ(::pclose(pipe), 0) << command;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) candidates.insert(line);
+  }
+  return candidates;
+}
+
+// The completion offers the table's options, and after each one a value where it takes one:
+// an option there would be read as the value.
+TEST(OptionTableTest, CompletionOffersEveryOptionOfTheTableAndNoOther) {
+  std::set<std::string> options;
+  for (const std::string_view name : OptionNames()) options.emplace(name);
+  const std::set<std::string> offered = Completions({"-"});
+  for (const std::string& option : options) {
+    EXPECT_TRUE(offered.contains(option)) << "the completion does not offer " << option;
+  }
+  for (const std::string& word : offered) {
+    EXPECT_TRUE(options.contains(word))
+        << "the completion offers " << word << ", which the option table does not have";
+  }
+  std::set<std::string> checked;
+  for (const OptionForm& form : OptionForms()) {
+    if (!checked.emplace(form.name).second) continue;
+    const std::set<std::string> next = Completions({std::string(form.name), "-"});
+    if (form.argument.empty()) {
+      EXPECT_EQ(next, offered) << form.name << " takes no value: options come next";
+    } else {
+      EXPECT_TRUE(std::none_of(next.begin(), next.end(),
+                               [](const std::string& word) { return word.starts_with('-'); }))
+          << form.name << " takes " << form.argument << ", but the completion offers options";
+    }
   }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of curvarium-render: it sources cleanly in a non-interactive bash and
-# completes every option that `curvarium-render --help` names, every picture type and colour
-# scheme name, recommended set numbers and file names.
+# completes every option that `curvarium-render --help` names and no other, every picture type
+# and colour scheme name, recommended set numbers and file names.
 # Usage: check_completion.sh CURVARIUM-RENDER COMPLETION-SCRIPT
 set -uo pipefail
 export LC_ALL=C
@@ -70,6 +70,9 @@ options="$(renderer_options "$render")"
 offered="$(complete_line -)"
 for option in $options; do
   grep -qx -- "$option" <<<"$offered" || fail "the completion does not offer $option"
+done
+for word in $offered; do
+  grep -qx -- "$word" <<<"$options" || fail "the completion offers $word, which --help does not name"
 done
 # Every name the help lists after "picture type:" and "colour scheme:" completes from its start.
 for kind in type scheme; do
