@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The manual pages render without a warning from man, and the renderer's page documents every
-# option that `curvarium-render --help` names, the exit statuses and examples.
+# The manual pages render without a warning from man or a stray emphasis mark, and the
+# renderer's page documents every option that `curvarium-render --help` names, the exit
+# statuses and examples.
 # Usage: check_manual_pages.sh CURVARIUM-RENDER MANUAL-FOLDER
 set -uo pipefail
 source "$(dirname "$0")/renderer_options.sh"
@@ -21,6 +22,10 @@ for page in "$folder"/curvarium.1.gz "$folder"/curvarium-render.1.gz; do
   }
   warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)"
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+  # scdoc takes no emphasis inside a word ("_W_x_H_"): its underscores stay in the text.
+  stray="$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null | col -b |
+    grep -E '[A-Za-z0-9]_[A-Za-z0-9]+_')"
+  [ -z "$stray" ] || fail "$(basename "$page"): emphasis marks left in the text: $stray"
 done
 
 text="$(LC_ALL=C MANWIDTH=80 man -l "$folder/curvarium-render.1.gz" 2>/dev/null | col -b)"
