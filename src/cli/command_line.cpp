@@ -10,7 +10,6 @@
 #include "cli/frame_names.h"
 #include "cli/render.h"
 #include "files/animation_writer.h"
-#include "params/paper_size.h"
 
 namespace curvarium {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/picture_document.h"
+#include "document/texts.h"
 #include "files/picture_source.h"
-#include "params/view_options.h"
 
 namespace curvarium {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "params/nudge.h"
+#include "params/number_conversion.h"
 #include "params/paper_size.h"
 #include "params/parameter_sweep.h"
 #include "params/quoted_input.h"
@@ -24,4 +25,6 @@
 //   (params/view_sweep.h: ViewSweep);
 // - a box's text moved by Up and Down (params/nudge.h: NudgedText, with TakesWholeNumbers from
 //   document/catalogue.h);
+// - a box's text read as the number it stores (params/number_conversion.h: ConvertReal,
+//   ConvertInteger);
 // - a bad input quoted in a message, short however long it is (params/quoted_input.h).

@@ -6,8 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "params/input_limits.h"
-#include "params/picture_names.h"
+#include "document/catalogue.h"
 
 namespace py = pybind11;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "params/box_texts.h"
+#include "document/catalogue.h"
 
 namespace curvarium::python {
 

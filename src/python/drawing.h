@@ -8,11 +8,8 @@
 #include <vector>
 
 #include "document/pile_drawing.h"
+#include "document/texts.h"
 #include "files/output_file.h"
-#include "generators/recorded_generation.h"
-#include "params/parameter_sweep.h"
-#include "params/view_options.h"
-#include "params/view_sweep.h"
 #include "python/picture.h"
 
 namespace curvarium::python {

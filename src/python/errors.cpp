@@ -4,7 +4,6 @@
 #include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
-#include "params/picture_record.h"
 
 namespace py = pybind11;
 

@@ -7,7 +7,6 @@
 #include "document/catalogue.h"
 #include "document/texts.h"
 #include "files/output_file.h"
-#include "params/number_conversion.h"
 #include "python/box_text.h"
 #include "python/drawing.h"
 #include "python/interrupts.h"

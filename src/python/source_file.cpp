@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "files/descriptor_source.h"
-#include "params/picture_record.h"
 #include "python/box_text.h"
 
 namespace py = pybind11;

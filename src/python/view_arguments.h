@@ -3,7 +3,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include "params/view_options.h"
+#include "document/texts.h"
 
 namespace curvarium::python {
 

@@ -8,13 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/random_source.h"
+#include "document/catalogue.h"
+#include "document/picture_document.h"
+#include "document/texts.h"
 #include "document/view_drawing.h"
-#include "drawing/colour_schemes.h"
-#include "params/parameter_set.h"
-#include "params/picture_record.h"
-#include "params/view.h"
-#include "params/view_moves.h"
 #include "web/json_text.h"
 #include "web/web_binding.h"
 
