@@ -94,7 +94,10 @@ struct UsageValue {
 
 constexpr UsageValue kUsageValues[] = {
     {"{picture types}", [] { return JoinedCommandNames(kPictureTypeNames); }},
+    {"{last picture type}", [] { return std::to_string(kPictureTypeNames.size() - 1); }},
     {"{colour schemes}", [] { return JoinedCommandNames(kColourSchemeNames); }},
+    {"{last colour scheme}", [] { return std::to_string(kColourSchemeNames.size() - 1); }},
+    {"{recommended sets}", [] { return std::to_string(kRecommendedRowCount); }},
     {"{most frames}", [] { return std::to_string(kMostFrames); }},
     {"{frame delay}", [] { return std::to_string(kDefaultFrameDelayMs); }},
     {"{largest side}", [] { return std::to_string(kLargestViewSide); }},
@@ -134,7 +137,8 @@ void ReadBox(Reading& reading, const std::string& value) {
 void ReadType(Reading& reading, const std::string& value) {
   const std::optional<std::int32_t> type = FindPictureType(value);
   if (!type) {
-    Refuse("unknown picture type " + QuotedInput(value) + ": give 0 to 8 or one of " +
+    Refuse("unknown picture type " + QuotedInput(value) + ": give 0 to " +
+           std::to_string(kPictureTypeNames.size() - 1) + " or one of " +
            JoinedCommandNames(kPictureTypeNames));
   }
   CommandLine& command = reading.command;
@@ -144,7 +148,8 @@ void ReadType(Reading& reading, const std::string& value) {
 void ReadScheme(Reading& reading, const std::string& value) {
   const std::optional<std::int32_t> scheme = FindColourScheme(value);
   if (!scheme) {
-    Refuse("unknown colour scheme " + QuotedInput(value) + ": give 0 to 6 or one of " +
+    Refuse("unknown colour scheme " + QuotedInput(value) + ": give 0 to " +
+           std::to_string(kColourSchemeNames.size() - 1) + " or one of " +
            JoinedCommandNames(kColourSchemeNames));
   }
   if (reading.Overriding()) {
@@ -157,7 +162,8 @@ void ReadScheme(Reading& reading, const std::string& value) {
 void ReadRow(Reading& reading, const std::string& value) {
   const std::optional<int> row = ParseDecimal<int>(value);
   if (!row || *row < 1 || *row > kRecommendedRowCount) {
-    Refuse("unknown recommended set " + QuotedInput(value) + ": give 1 to 38");
+    Refuse("unknown recommended set " + QuotedInput(value) + ": give 1 to " +
+           std::to_string(kRecommendedRowCount));
   }
   const PictureRequest shown = RequestForRow(*row);
   if (!reading.Overriding()) {
@@ -362,9 +368,9 @@ void ReadJoin(Reading& reading, const std::string& value) {
 // (-o FILE, -o ANIMATION.gif, -o PATTERN) has a row for each; the parser reads the first.
 constexpr Option kOptions[] = {
     {"--type", Takes::kValue, Group::kPicture, ReadType, UsageSection::kPicture, "T",
-     "picture type: 0 to 8 or {picture types}"},
+     "picture type: 0 to {last picture type} or {picture types}"},
     {"--scheme", Takes::kValue, Group::kPicture, ReadScheme, UsageSection::kPicture, "S",
-     "colour scheme: 0 to 6 or {colour schemes} (default groups)"},
+     "colour scheme: 0 to {last colour scheme} or {colour schemes} (default groups)"},
     {"-a", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kA>, UsageSection::kPicture,
      "TEXT",
      "the texts of the parameter boxes, taken exactly as typed, blanks\n"
@@ -380,7 +386,7 @@ constexpr Option kOptions[] = {
     {"-N", Takes::kValue, Group::kPicture, ReadBox<ParameterField::kN>, UsageSection::kPicture,
      "TEXT", ""},
     {"--row", Takes::kValue, Group::kPicture, ReadRow, UsageSection::kPicture, "R",
-     "recommended set R (1 to 38): its type, its scheme and the texts that\n"
+     "recommended set R (1 to {recommended sets}): its type, its scheme and the texts that\n"
      "\"Get Random Recommended Parameters\" shows for it; options after it\n"
      "override them"},
     {"--seed", Takes::kValue, Group::kCommand, ReadSeed, UsageSection::kPicture, "S",
