@@ -24,6 +24,7 @@ PictureDocument::PictureDocument(Options options)
     : state_(std::make_unique<ProgramState>(std::move(options.clock))),
       check_(std::move(options.check)) {
   StartLikeTheWindow(*state_);
+  if (check_) state_->area.set_poll(check_);
   // Only what the generators draw is recorded, not the window's own first paint.
   if (options.record_svg) recorder_ = std::make_unique<SvgRecorder>(*state_);
   if (options.progress) {

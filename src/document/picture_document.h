@@ -53,7 +53,8 @@ class PictureDocument {
     TimeOfDayClock clock = SystemTimeOfDay;
     // Keep an SVG drawing of everything the generators draw from now on, for FileBytes(kSvg).
     bool record_svg = false;
-    // Called between generations and before each band of a view whenever this document draws
+    // Called between generations, before each band of a view and, within a generation, after
+    // every DrawingTarget::kPollInterval drawing calls, whenever this document draws
     // (pile_drawing.h); a drawing it stops by raising leaves the document to be thrown away.
     DrawingCheck check;
     // Called after every `progress_interval` points and lines the generators draw on the area,

@@ -55,7 +55,9 @@ struct PileOutcome {
 
 // Called between the generations of a pile and before each band of a view is drawn, on the
 // drawing's thread, so that a front end can stop a long drawing (on Ctrl+C) by raising an
-// exception of its own; what was being drawn is then incomplete and is to be thrown away.
+// exception of its own; what was being drawn is then incomplete and is to be thrown away. A
+// document also hands it to its targets as their poll (drawing/drawing_target.h), so that it is
+// called within a long generation too.
 using DrawingCheck = std::function<void()>;
 
 // Draws the steps on `state` in order, up to where `stop` says, calling `check` (when set)

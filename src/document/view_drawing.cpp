@@ -19,6 +19,7 @@ RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clo
   ProgramState state(clock);
   StartLikeTheWindow(state);
   ViewCanvas canvas(view, first_row, rows);
+  if (check) canvas.set_poll(check);
   state.target = &canvas;
   if (band_draws != nullptr) band_draws->StartBand();
   state.band_draws = band_draws;

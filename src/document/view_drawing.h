@@ -24,8 +24,9 @@ inline constexpr std::size_t kViewBandPixels = std::size_t{1} << 22;
 // The generations of `record` drawn again through `view` on a fresh program, as the window
 // would draw them on a white area, on rows first_row .. first_row + rows - 1 of the view's
 // raster. The reseeds come from the record; `clock` only stands in for one a record lacks.
-// `check` is called between the generations. Bands of one raster drawn one after another may
-// share `band_draws`, so that a band need not compute the rows above it again.
+// `check` is called between the generations and as the canvas's poll. Bands of one raster
+// drawn one after another may share `band_draws`, so that a band need not compute the rows
+// above it again.
 RgbImage DrawnThroughView(const PictureRecord& record, const TimeOfDayClock& clock,
                           const PlaneView& view, int first_row, int rows,
                           const DrawingCheck& check = {}, BandDraws* band_draws = nullptr);
@@ -61,7 +62,7 @@ class KeptViewRaster : public ImageRows {
 // outside the one held is asked for.
 class ViewRows : public ImageRows {
  public:
-  // `check` is called before each band and between its generations.
+  // `check` is called before each band, between its generations and as its poll.
   ViewRows(PictureRecord record, TimeOfDayClock clock, const PlaneView& view,
            std::size_t band_pixels = kViewBandPixels, DrawingCheck check = {})
       : ViewRows(std::move(record), std::move(clock), view, 0, view.height(), band_pixels,

@@ -51,6 +51,7 @@ class DrawingArea : public DrawingTarget {
   }
 
   void PlotPoint(const AreaPoint& point, Colour colour) override {
+    CountCall();
     if (OnArea(point)) {
       PlotPoint(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
     }
@@ -63,7 +64,10 @@ class DrawingArea : public DrawingTarget {
   RasterRows Raster() const override { return {kSize, kSize, 0, kSize}; }
   Extended PlaneX(int x) const override { return Extended(x); }
   Extended PlaneY(int y) const override { return Extended(y); }
-  void SetPixel(int x, int y, Colour colour) override { PlotPoint(x, y, colour); }
+  void SetPixel(int x, int y, Colour colour) override {
+    CountCall();
+    PlotPoint(x, y, colour);
+  }
   void Clear() override { ClearArea(); }
 
   // Copies the area as the surface shows it into AreaPixels.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "core/extended.h"
 #include "drawing/colours.h"
@@ -34,6 +36,15 @@ class DrawingTarget {
  public:
   virtual ~DrawingTarget() = default;
 
+  // How many drawing calls (points, pixels, segments, path steps) pass between two polls.
+  static constexpr std::uint32_t kPollInterval = 4096;
+
+  // Called on the drawing's thread after every kPollInterval drawing calls, so that a front end
+  // can stop a long generation at once by raising an exception of its own; the generation is
+  // then cut off where it stands, and what it drew on is to be thrown away. Counting costs one
+  // decrement per call, so every target counts whether a poll is set or not.
+  void set_poll(std::function<void()> poll) { poll_ = std::move(poll); }
+
   // Point pictures: the point's pixel takes the colour where it lies on the target.
   virtual void PlotPoint(const AreaPoint& point, Colour colour) = 0;
 
@@ -60,6 +71,20 @@ class DrawingTarget {
   // The target maps points by their unrounded form (a view); the others take the pixels alone,
   // so a generator whose unrounded points cost it work may leave them out for those.
   virtual bool MapsUnroundedPoints() const { return false; }
+
+ protected:
+  // Each drawing call of a target counts itself once.
+  void CountCall() {
+    if (--calls_until_poll_ == 0) [[unlikely]] {
+      Poll();
+    }
+  }
+
+ private:
+  void Poll();
+
+  std::uint32_t calls_until_poll_ = kPollInterval;
+  std::function<void()> poll_;
 };
 
 }  // namespace curvarium

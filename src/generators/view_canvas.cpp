@@ -45,11 +45,13 @@ void ViewCanvas::PlotPoint(Extended u, Extended v, Colour colour) {
 }
 
 void ViewCanvas::MoveToIfOn(const AreaPoint& point) {
+  CountCall();
   const Pixel pixel = PixelOf(point.u, point.v);
   if (InRaster(pixel)) MoveTo(pixel);
 }
 
 void ViewCanvas::LineToIfOn(const AreaPoint& point) {
+  CountCall();
   const Pixel pixel = PixelOf(point.u, point.v);
   if (InRaster(pixel)) LineTo(pixel);
 }

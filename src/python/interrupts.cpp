@@ -12,8 +12,10 @@ namespace curvarium::python {
 namespace {
 
 // How often a drawing looks for a signal: often enough for a prompt stop, seldom enough that
-// taking the lock from other threads costs them nothing worth measuring.
-constexpr std::chrono::milliseconds kCheckInterval{20};
+// taking the lock costs nothing worth measuring. The lock is free while other threads draw; a
+// thread running Python code hands it over within the interpreter's switch interval (5 ms by
+// default), so even then the drawing waits at most a tenth of its time.
+constexpr std::chrono::milliseconds kCheckInterval{50};
 
 unsigned long main_thread = 0;
 thread_local int uninterrupted = 0;
