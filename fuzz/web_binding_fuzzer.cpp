@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the web page's binding as a hostile page could: each input is a short script of calls
-// (generate, show a record, open a file, views and their moves, the pool's rows, plans and moved
-// records, predictions, nudges, panels, recommended sets, pixels, record and files) with texts
+// (generate, show a record, open a file, views and their moves, the area's size, the pool's rows,
+// plans, sized and moved records, predictions, nudges, panels, recommended sets, pixels, record and files) with texts
 // and numbers taken from the input. Every call must answer with a result the binding documents
 // and texts of the shape it promises; the sanitizers catch the rest. Pictures are kept small so
 // that a run stays quick: a choice or record asking for more than a few thousand steps is left
@@ -50,6 +50,13 @@ class Script {
 
 // Every box's number at most this large (counts, scales, corner numbers): a few thousand steps.
 constexpr double kMaxNumber = 3000;
+// A view's raster, and the page's area, at most this many pixels a side: views are drawn at
+// their own size.
+constexpr int kMaxSide = 512;
+
+bool SmallView(const std::optional<curvarium::ViewTexts>& view) {
+  return !view || (view->width <= kMaxSide && view->height <= kMaxSide);
+}
 
 // A text that reads as a number beyond the bound asks for too much; any other text is refused
 // or small. Hexadecimal texts ("$2710") count too.
@@ -70,7 +77,7 @@ bool SmallTexts(const curvarium::EditTexts& texts) {
 }
 
 bool SmallRecord(const curvarium::PictureRecord& record) {
-  if (record.generations.size() > 4) return false;
+  if (record.generations.size() > 4 || !SmallView(record.view)) return false;
   for (const auto& generation : record.generations) {
     if (!SmallTexts(generation.texts)) return false;
   }
@@ -141,7 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 3: {
         const std::string view = script.Text();
-        CheckResult(cv_set_view(view.c_str()), "cv_set_view");
+        if (SmallView(curvarium::ParseViewText(view))) {
+          CheckResult(cv_set_view(view.c_str()), "cv_set_view");
+        }
         break;
       }
       case 4: {
@@ -156,6 +165,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 5: {
         const std::string line = script.Text();
         CheckJson(cv_raster_plan(line.data(), line.size()), '{', '}', "cv_raster_plan");
+        const int side = script.Number();
+        const char* sized = cv_sized_record(line.data(), line.size(), side, script.Byte() % 2);
+        if (sized && std::string_view(sized).substr(0, 17) != "curvarium-record/") {
+          Fail("cv_sized_record gave no record");
+        }
+        cv_set_area_side(1 + script.Byte() % kMaxSide);
         break;
       }
       case 6: {
@@ -166,6 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (moved && std::string_view(moved).substr(0, 17) != "curvarium-record/") {
           Fail("cv_moved_record gave no record");
         }
+        // A moved record is drawn when it is as small as the records shown.
+        if (moved && SmallLine(moved)) CheckResult(cv_show_record(moved, std::strlen(moved)), "show");
         break;
       }
       case 7: {

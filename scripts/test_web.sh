@@ -9,4 +9,5 @@ cd "$(dirname "$0")/.."
 bash scripts/web.sh --build-only
 npm ci --prefix web --no-audit --no-fund
 node --test web/tests/latin1.test.mjs web/tests/page.test.mjs web/tests/views.test.mjs \
-  web/tests/pool.test.mjs web/tests/touch.test.mjs web/tests/offline.test.mjs
+  web/tests/pool.test.mjs web/tests/touch.test.mjs web/tests/offline.test.mjs \
+  web/tests/screens.test.mjs

@@ -28,7 +28,7 @@ class EngineWorker {
     this.worker = new Worker(new URL('./worker.js', import.meta.url), { type: 'module' });
     this.worker.onmessage = ({ data }) => {
       if (data.progress) {
-        onProgress(data.pixels);
+        onProgress(data);
         return;
       }
       const request = this.pending.get(data.id);
@@ -100,7 +100,7 @@ export class Engine {
 
   startWorker(keeps) {
     const worker = new EngineWorker(this.wasm,
-      (pixels) => keeps && this.onProgress(pixels), () => this.settled());
+      (shown) => keeps && this.onProgress(shown), () => this.settled());
     return worker;
   }
 

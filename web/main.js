@@ -16,9 +16,12 @@ const kSmallestFrame = 3;
 // Wheel travel in pixels that makes one notch, which zooms by 5/4.
 const kWheelNotch = 100;
 const kLinePixels = 33;
-// Pixels the arrow keys move the picture by, and when the progress bar shows.
+// Screen pixels the arrow keys move the picture by, and when the progress bar shows.
 const kKeyPanPixels = 40;
 const kProgressAfterMs = 333;
+// The area's raster at most this many device pixels a side (64 MiB of canvas); a larger area
+// shows it scaled up.
+const kLargestAreaSide = 4096;
 
 // What the library lists, labels and writes (cv_catalogue), asked for once at start-up.
 let catalogue = null;
@@ -44,12 +47,39 @@ function say(text) {
   message.textContent = text;
 }
 
-function paint(pixels) {
-  context.putImageData(new ImageData(new Uint8ClampedArray(pixels), 401, 401), 0, 0);
+// The area's side in device pixels, as the layout gives it on this screen: what the page's
+// own pictures are drawn at, so that they are sharp at any device pixel ratio.
+function areaSide() {
+  const { width } = canvas.parentElement.getBoundingClientRect();
+  return Math.min(Math.max(Math.round(width * devicePixelRatio), 1), kLargestAreaSide);
 }
 
-// The view's rectangle under the area and in the title, as the window's title shows it.
-function showView(view) {
+// Gives the canvas a raster of width x height, the picture it showed scaled onto it until the
+// new one is painted.
+function fitCanvas(width, height) {
+  if (canvas.width === width && canvas.height === height) return;
+  const before = document.createElement('canvas');
+  before.width = canvas.width;
+  before.height = canvas.height;
+  before.getContext('2d').drawImage(canvas, 0, 0);
+  canvas.width = width;
+  canvas.height = height;
+  context.imageSmoothingEnabled = false;
+  context.drawImage(before, 0, 0, width, height);
+}
+
+function paint({ pixels, width, height }) {
+  fitCanvas(width, height);
+  context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+}
+
+// The view that sees the whole area, the pictures' own, at any size.
+const kWholeArea = '0:0:401:401';
+
+// The view's rectangle under the area and in the title, as the window's title shows it. The
+// whole area at the screen's size is no view to the user.
+function showView(shown) {
+  const view = shown === kWholeArea ? '' : shown;
   viewLine.hidden = !view;
   viewLine.textContent = view ? `View ${view}` : '';
   document.title = view ? `Curvarium - view ${view}` : 'Curvarium';
@@ -75,6 +105,7 @@ function showDownloads(viewed) {
 }
 
 function paintEmpty() {
+  canvas.width = canvas.height = areaSide();
   context.fillStyle = '#fff';
   context.fillRect(0, 0, canvas.width, canvas.height);
 }
@@ -148,10 +179,10 @@ let keeperRecord = '';
 let running = 0;
 
 const engine = new Engine(
-  (pixels) => {
+  (shown) => {
     if (progressTicket !== ticket) return;
     progress.hidden = false;
-    paint(pixels);
+    paint(shown);
   },
   (failure) => say(failure.message));
 
@@ -195,7 +226,7 @@ function superseded(mine) {
 
 // A request to the document's worker, which keeps track of the pile it holds.
 async function keep(op, args = {}, transfer = []) {
-  const reply = await engine.request(op, args, transfer);
+  const reply = await engine.request(op, { side: areaSide(), ...args }, transfer);
   if (typeof reply.record === 'string' && ['show', 'generate', 'open', 'clear'].includes(op)) {
     keeperRecord = reply.record;
   }
@@ -208,6 +239,15 @@ async function syncKeeper(record = shownRecord) {
   if (keeperRecord !== record) await keep('show', { record, pixels: false });
 }
 
+// The record as this screen's area shows it: one without a view at the area's size; its own view
+// at its own size, or with `resize` at the area's. Unchanged when it cannot be read: the
+// drawing then says why.
+async function sized(record, resize) {
+  if (!record) return record;
+  const reply = await engine.ask('sized', { record, side: areaSide(), resize });
+  return reply.record === undefined ? record : reply.record;
+}
+
 // Coarse passes first: rows 8 apart, then 4, 2 and 1, each row filling the rows below it up to
 // the next pass's rows.
 const kPasses = [[0, 8, 8], [4, 8, 4], [2, 4, 2], [1, 2, 1]];
@@ -216,6 +256,7 @@ const kPasses = [[0, 8, 8], [4, 8, 4], [2, 4, 2], [1, 2, 1]];
 // in coarse passes spread over the workers; any other raster is drawn whole by one worker.
 async function paintRows(plan, mine) {
   const { width, height, record } = plan;
+  fitCanvas(width, height);
   const frame = context.getImageData(0, 0, width, height);
   const exact = new Uint8Array(height);
   let framed = false;
@@ -284,9 +325,9 @@ async function drawThroughPool(plan, mine, keeperReply) {
   superseded(mine);
   if (reply.result !== kDrawn || reply.record !== plan.record) {
     engine.cancelRows();
-    const { pixels } = await keep('pixels');
+    const shown = await keep('pixels');
     superseded(mine);
-    paint(pixels);
+    paint(shown);
     return reply;
   }
   await rows;
@@ -296,7 +337,7 @@ async function drawThroughPool(plan, mine, keeperReply) {
 // The picture of a drawing the document's worker made, its pixels in the reply.
 function paintReply(reply, mine) {
   superseded(mine);
-  paint(reply.pixels);
+  paint(reply);
   onScreen = reply.record;
 }
 
@@ -304,7 +345,10 @@ function paintReply(reply, mine) {
 async function generate({ alone = false } = {}) {
   const mine = begin(true);
   const wanted = choice();
-  await syncKeeper(alone ? '' : shownRecord);
+  // A new picture is drawn at this screen's area size, also on a pile a link brought.
+  const pile = alone ? '' : await sized(shownRecord, true);
+  superseded(mine);
+  await syncKeeper(pile);
   superseded(mine);
   const { record } = await keep('predict', wanted);
   superseded(mine);
@@ -354,7 +398,10 @@ async function showRecord(record, mine) {
 async function openAddress() {
   const mine = begin(true);
   const wanted = await readFragment(location.hash);
-  const reply = await showRecord(wanted.error ? '' : wanted.record, mine);
+  // The link's view keeps its size; a pile without one is drawn at the area's size.
+  const record = wanted.error ? '' : await sized(wanted.record, false);
+  superseded(mine);
+  const reply = await showRecord(record, mine);
   superseded(mine);
   if (wanted.error || reply.result === kRecordError) {
     const cleared = wanted.error ? reply : await keep('show', { record: '' });
@@ -368,6 +415,12 @@ async function openAddress() {
   shownRecord = reply.record;
   showChoices(reply.shown);
   report(reply);
+  // The address says the size the picture was drawn at, so that the link opens these pixels.
+  if (reply.record !== wanted.record) {
+    const fragment = await fragmentOf(reply.record);
+    superseded(mine);
+    if (fragment !== null) history.replaceState(null, '', fragment);
+  }
 }
 
 async function openBytes(bytes) {
@@ -411,7 +464,8 @@ async function moveView(op, numbers = []) {
     say('');
     return;
   }
-  const moved = await engine.ask('move', { record: onScreen, move: kMoves[op], numbers });
+  const moved = await engine.ask('move',
+    { record: onScreen, move: kMoves[op], numbers, side: areaSide() });
   superseded(mine);
   if (moved.record === undefined) {
     say(moved.message);
@@ -462,11 +516,12 @@ let drag = null;
 function showFrame() {
   const [x0, y0] = drag.from;
   const [x1, y1] = drag.to;
-  const percent = (pixels) => `${(pixels * 100) / canvas.width}%`;
-  zoomFrame.style.left = percent(Math.min(x0, x1));
-  zoomFrame.style.top = percent(Math.min(y0, y1));
-  zoomFrame.style.width = percent(Math.abs(x1 - x0) + 1);
-  zoomFrame.style.height = percent(Math.abs(y1 - y0) + 1);
+  const across = (pixels) => `${(pixels * 100) / canvas.width}%`;
+  const down = (pixels) => `${(pixels * 100) / canvas.height}%`;
+  zoomFrame.style.left = across(Math.min(x0, x1));
+  zoomFrame.style.top = down(Math.min(y0, y1));
+  zoomFrame.style.width = across(Math.abs(x1 - x0) + 1);
+  zoomFrame.style.height = down(Math.abs(y1 - y0) + 1);
   zoomFrame.hidden = false;
 }
 
@@ -523,14 +578,17 @@ function onWheel(event) {
 function onAreaKey(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   const middle = [canvas.width >> 1, canvas.height >> 1];
+  // The arrows move by as many screen pixels at any raster size.
+  const step = Math.max(1, Math.round((kKeyPanPixels * canvas.width) /
+    canvas.getBoundingClientRect().width));
   const moves = {
     '+': ['zoomByWheel', [...middle, 1]],
     '=': ['zoomByWheel', [...middle, 1]],
     '-': ['zoomByWheel', [...middle, -1]],
-    ArrowLeft: ['pan', [kKeyPanPixels, 0]],
-    ArrowRight: ['pan', [-kKeyPanPixels, 0]],
-    ArrowUp: ['pan', [0, kKeyPanPixels]],
-    ArrowDown: ['pan', [0, -kKeyPanPixels]],
+    ArrowLeft: ['pan', [step, 0]],
+    ArrowRight: ['pan', [-step, 0]],
+    ArrowUp: ['pan', [0, step]],
+    ArrowDown: ['pan', [0, -step]],
   };
   const move = moves[event.key];
   if (!move) return;

@@ -10,7 +10,6 @@ import { kMaxSourceBytes } from './limits.js';
 
 const kProgressAfterMs = 333;
 const kProgressEveryMs = 100;
-const kAreaBytes = 401 * 401 * 4;
 const kShown = 0;
 const kRecordError = 4;
 
@@ -18,10 +17,13 @@ let drawingSince = 0;
 let lastProgress = 0;
 let engine = null;
 
-// Through a view, each call of cv_rgba draws the pile again: it is called once.
+// The area as the view shows it, and its size. Through a view, each call of cv_rgba draws the
+// pile again: it is called once.
 function area() {
-  const pixels = engine._cv_rgba();
-  return engine.HEAPU8.slice(pixels, pixels + kAreaBytes).buffer;
+  const pointer = engine._cv_rgba();
+  const width = engine._cv_width();
+  const height = engine._cv_height();
+  return { pixels: engine.HEAPU8.slice(pointer, pointer + width * height * 4).buffer, width, height };
 }
 
 // Through a view the area is drawn again whole when the drawing ends, so only the whole area
@@ -31,8 +33,8 @@ function onDrawingProgress() {
   const now = performance.now();
   if (now - drawingSince < kProgressAfterMs || now - lastProgress < kProgressEveryMs) return;
   lastProgress = now;
-  const pixels = area();
-  postMessage({ progress: true, pixels }, [pixels]);
+  const shown = area();
+  postMessage({ progress: true, ...shown }, [shown.pixels]);
 }
 
 // Input the module is not given: too long to read, or no memory to copy it into. The request
@@ -84,7 +86,7 @@ function drawn(result, pixels = true) {
     record: textOf(engine._cv_record()),
     shown: textOf(engine._cv_shown()),
     view: textOf(engine._cv_view()),
-    pixels: pixels ? area() : undefined,
+    ...(pixels ? area() : {}),
   };
 }
 
@@ -117,7 +119,7 @@ const requests = {
       withTexts([record], ([line]) => engine._cv_show_record(line.pointer, line.size)), pixels);
   },
   pixels() {
-    return { pixels: area() };
+    return area();
   },
   predict({ type, scheme, texts }) {
     return withTexts(texts, (p) => ({
@@ -139,11 +141,19 @@ const requests = {
       return { result, pixels: engine.HEAPU8.slice(pointer, pointer + width * count * 4).buffer };
     });
   },
-  move({ record, move, numbers = [] }) {
-    return withTexts([record], ([line]) => {
+  // The moved view is drawn at the area's size, `side` pixels on its longer side.
+  move({ record, move, numbers = [], side }) {
+    const moved = withTexts([record], ([line]) => {
       const [a = 0, b = 0, c = 0, d = 0] = numbers;
-      const moved = engine._cv_moved_record(line.pointer, line.size, move, a, b, c, d);
-      return moved ? { record: textOf(moved) } : { message: text(engine._cv_band_message()) };
+      return textOf(engine._cv_moved_record(line.pointer, line.size, move, a, b, c, d));
+    });
+    if (moved === null) return { message: text(engine._cv_band_message()) };
+    return requests.sized({ record: moved, side, resize: true });
+  },
+  sized({ record, side, resize }) {
+    return withTexts([record], ([line]) => {
+      const sized = engine._cv_sized_record(line.pointer, line.size, side, resize ? 1 : 0);
+      return sized ? { record: textOf(sized) } : { message: text(engine._cv_band_message()) };
     });
   },
   zoomToFrame({ from, to }) {
@@ -218,6 +228,8 @@ onmessage = async ({ data }) => {
   const { id, op, args } = data;
   try {
     await ready;
+    // The size of the page's area comes with every request that may show the area view.
+    if (args.side) engine._cv_set_area_side(args.side);
     const reply = requests[op](args);
     const transfer = [reply.pixels, reply.bytes].filter((buffer) => buffer);
     postMessage({ id, reply }, transfer);

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The binding's calls for the page's pool of workers: a record's raster drawn in rows, and the
 // view moves worked out on a record, without a document.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "document/catalogue.h"
@@ -21,6 +24,7 @@ namespace {
 struct BandSession {
   std::string plan;
   std::string moved;
+  std::string sized;
   std::string message;
   std::vector<std::uint8_t> rgba;
 };
@@ -44,18 +48,13 @@ bool RowsAreIndependent(const PictureRecord& record) {
   return true;
 }
 
-// The record as the page shows it: its view at the area's 401 x 401 pixels, whatever size it
-// was drawn at elsewhere, and no view for the default one, as the document keeps them.
-PictureRecord AtAreaSize(PictureRecord record) {
+// The record as the page shows it: no view for the default one, as the document keeps them.
+PictureRecord ReadShownRecord(std::string_view line) {
+  PictureRecord record = ReadRecordLine(line);
   if (!record.view) return record;
-  record.view->width = record.view->height = kAreaUnits;
   const ViewReading reading = ReadView(*record.view);
   if (reading.view && reading.view->IsDefault()) record.view.reset();
   return record;
-}
-
-PictureRecord ReadShownRecord(std::string_view line) {
-  return AtAreaSize(ReadRecordLine(line));
 }
 
 // The record's view, or the default view, as read; nothing, with the message set, when it is
@@ -178,6 +177,36 @@ const char* cv_moved_record(const char* record_line, std::size_t size, int move,
     return nullptr;
   }
   return Bands().moved.c_str();
+}
+
+const char* cv_sized_record(const char* record_line, std::size_t size, int side, int resize_view) {
+  try {
+    PictureRecord record = ReadShownRecord({record_line, size});
+    side = std::clamp(side, 1, kLargestViewSide);
+    if (!record.view) {
+      record.view.emplace();
+      record.view->width = record.view->height = side;
+    } else if (resize_view) {
+      ViewTexts& view = *record.view;
+      const std::int64_t longer = std::max(view.width, view.height);
+      const auto scaled = [&](int pixels) {
+        return static_cast<int>(
+            std::max<std::int64_t>(1, (pixels * std::int64_t{side} + longer / 2) / longer));
+      };
+      std::tie(view.width, view.height) = std::pair(scaled(view.width), scaled(view.height));
+    }
+    const ViewReading reading = ReadView(*record.view);
+    if (!reading.view) {
+      Bands().message = reading.error;
+      return nullptr;
+    }
+    if (reading.view->IsDefault()) record.view.reset();
+    Bands().sized = WriteRecordLine(record);
+  } catch (const std::exception& error) {
+    Bands().message = error.what();
+    return nullptr;
+  }
+  return Bands().sized.c_str();
 }
 
 const char* cv_band_message() {

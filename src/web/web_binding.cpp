@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/web_binding.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <optional>
@@ -45,6 +46,8 @@ struct WebSession {
   std::string view;
   std::string predicted;
   std::vector<std::uint8_t> rgba;
+  // The page's area in device pixels: a record without a view is shown on it.
+  int area_side = kAreaUnits;
 };
 
 WebSession& Session() {
@@ -73,16 +76,26 @@ int ReportRecordError(const std::exception& error) {
   return static_cast<int>(GenerateOutcome::Result::kRecordError);
 }
 
-// The page's canvas stays 401 x 401 whatever size a record's view was drawn at elsewhere: it
-// shows the same rectangle.
-std::optional<ViewTexts> AtAreaSize(std::optional<ViewTexts> view) {
-  if (view) view->width = view->height = kAreaUnits;
-  return view;
+// The view a record without one is shown through: the whole area at the page's area size, no
+// view at all when that is the area's own 401 x 401.
+std::optional<ViewTexts> AreaView() {
+  const int side = Session().area_side;
+  if (side == kAreaUnits) return std::nullopt;
+  ViewTexts whole;
+  whole.width = whole.height = side;
+  return whole;
+}
+
+// The view sees the whole area, 0:0:401:401, at whatever size.
+bool ShowsWholeArea(ViewTexts view) {
+  view.width = view.height = kAreaUnits;
+  const ViewReading reading = ReadView(view);
+  return reading.view && reading.view->IsDefault();
 }
 
 int ShowView(const std::optional<ViewTexts>& view) {
   try {
-    Session().document.SetView(AtAreaSize(view));
+    Session().document.SetView(view ? view : AreaView());
   } catch (const ViewError& error) {
     Session().message = error.what();
     return static_cast<int>(GenerateOutcome::Result::kRejected);
@@ -194,6 +207,7 @@ int cv_set_view(const char* view) {
   std::optional<ViewTexts> texts = ParseViewText(text);
   if (!texts) {
     texts.emplace();
+    texts->width = texts->height = Session().area_side;
     if (!SplitRectangle(text, *texts)) {
       Session().message = "view: " + QuotedInput(text) + " is not X0:Y0:X1:Y1";
       return static_cast<int>(GenerateOutcome::Result::kRejected);
@@ -218,6 +232,18 @@ int cv_zoom_out() {
   return ShowView(ZoomedOut(ShownView()));
 }
 
+void cv_set_area_side(int side) {
+  Session().area_side = std::clamp(side, 1, kLargestViewSide);
+}
+
+int cv_width() {
+  return Session().document.Width();
+}
+
+int cv_height() {
+  return Session().document.Height();
+}
+
 const std::uint8_t* cv_rgba() {
   const std::vector<std::uint8_t> rgb = Session().document.RgbBytes();
   std::vector<std::uint8_t>& rgba = Session().rgba;
@@ -237,10 +263,25 @@ const char* cv_record() {
 }
 
 const char* cv_file(int format) {
+  const PictureFormat picture_format = format == 0   ? PictureFormat::kPng
+                                       : format == 2 ? PictureFormat::kPlotterSvg
+                                                     : PictureFormat::kSvg;
+  PictureDocument& document = Session().document;
   try {
-    Session().file = Session().document.FileBytes(format == 0   ? PictureFormat::kPng
-                                                  : format == 2 ? PictureFormat::kPlotterSvg
-                                                                : PictureFormat::kSvg);
+    // A drawing of the whole area at another size is the area's own drawing to a vector file.
+    const std::optional<ViewTexts> view = document.Record().view;
+    if (view && IsVectorFormat(picture_format) && ShowsWholeArea(*view)) {
+      document.SetView(std::nullopt);
+      try {
+        Session().file = document.FileBytes(picture_format);
+      } catch (...) {
+        document.SetView(view);
+        throw;
+      }
+      document.SetView(view);
+    } else {
+      Session().file = document.FileBytes(picture_format);
+    }
   } catch (const std::exception& error) {
     Session().message = error.what();
     Session().file.clear();

@@ -29,16 +29,21 @@ void cv_clear();
 const char* cv_message();
 
 // Shows a record as a link holds it: the area cleared and the record's pile drawn through its
-// view (the default view when it has none), or, when that pile is the one on the area, only
-// the view changed, as a step back or forward through views. An empty line clears the area
-// and shows the default view. A view that cannot be shown is refused (1) and draws nothing.
+// view at the view's own size (the area view when it has none), or, when that pile is the one
+// on the area, only the view changed, as a step back or forward through views. An empty line
+// clears the area and shows the area view. A view that cannot be shown is refused (1) and
+// draws nothing.
 int cv_show_record(const char* record_line, std::size_t size);
 
 // The rectangle the area is seen through ("X0:Y0:X1:Y1", as the window's title shows it), or
 // empty for the default view, the whole area.
 const char* cv_view();
-// Sees the area through the rectangle "X0:Y0:X1:Y1" (or a record's "X0:Y0:X1:Y1:WxH"), always
-// at the area's 401 x 401 pixels; an empty text is the default view ("Reset View").
+// The page's area is `side` x `side` device pixels (1 to 32768; 401 until set): a record
+// without a view, an empty line and "Reset View" show the whole area, 0:0:401:401, at that
+// size (the area view), which at 401 is no view at all and draws the area's own pixels.
+void cv_set_area_side(int side);
+// Sees the area through the rectangle "X0:Y0:X1:Y1" at the area view's size, or through a
+// record's "X0:Y0:X1:Y1:WxH" at its own; an empty text is the area view ("Reset View").
 // These calls return 0 when the view is shown and 1 when it is refused; then cv_message says
 // why and the view stays as it was. The pixels come from cv_rgba.
 int cv_set_view(const char* view);
@@ -50,9 +55,11 @@ int cv_zoom_by_wheel(int x, int y, int steps);
 int cv_pan(int dx, int dy);
 int cv_zoom_out();
 
-// The 401 x 401 area as the view shows it, four bytes (red, green, blue, 255) per pixel from
-// the top-left.
+// The area as the view shows it, cv_width x cv_height pixels (401 x 401 without a view), four
+// bytes (red, green, blue, 255) per pixel from the top-left.
 const std::uint8_t* cv_rgba();
+int cv_width();
+int cv_height();
 // The record of the pile as one line, empty when nothing has been drawn since "Clear".
 const char* cv_record();
 // The file of the area as the view shows it: 0 PNG, 1 SVG, 2 plotter SVG (the area at 96 units
@@ -83,8 +90,8 @@ const char* cv_catalogue();
 const char* cv_nudge(const char* text, int units, int picture_type, int field);
 
 // The page's pool of workers: calls on a record line alone, without the document, so that any
-// worker can answer them. The record is shown as cv_show_record shows it: its view (or the
-// default view) at the area's 401 x 401 pixels.
+// worker can answer them. The record is shown through its view at the view's size (or the
+// default view, the area's 401 x 401).
 //
 // The raster the record is shown on, as JSON:
 // {"width":W,"height":H,"rowsAlone":B,"whole":D,"view":V,"record":R}, B true when every row
@@ -103,6 +110,11 @@ const std::uint8_t* cv_rows_rgba();
 // View". Null when the record cannot be read or the moved view is refused (cv_band_message).
 const char* cv_moved_record(const char* record_line, std::size_t size, int move, int a, int b,
                             int c, int d);
+// The record shown on an area of `side` x `side` device pixels: without a view it gets the
+// area view (cv_set_area_side); its own view keeps its size, or with `resize_view` is drawn
+// with its longer side at `side` pixels and the shorter in proportion. Null when the record
+// cannot be read or the view is refused (cv_band_message).
+const char* cv_sized_record(const char* record_line, std::size_t size, int side, int resize_view);
 const char* cv_band_message();
 
 // The record the pile will have when "Generate!" with these choices draws, worked out before it

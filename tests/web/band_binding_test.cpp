@@ -152,5 +152,45 @@ TEST(BandBindingTest, PredictedRecordIsTheOneGenerateMakes) {
   EXPECT_EQ(cv_record(), before);
 }
 
+TEST(BandBindingTest, SizedRecordsFitTheArea) {
+  const std::string plain = Generated({kMandelbrotRow12});
+  const std::string body = plain.substr(plain.find(' '));
+  const auto with_view = [&](const std::string& view) {
+    return "curvarium-record/1 view=" + view + body;
+  };
+  struct Case {
+    std::string record;
+    int side, resize;
+    std::string sized;
+  };
+  const Case cases[] = {
+      {plain, 401, 0, plain},
+      {plain, 802, 0, with_view("0:0:401:401:802x802")},
+      {plain, 374, 1, with_view("0:0:401:401:374x374")},
+      {with_view("0:0:401:401:401x401"), 401, 1, plain},
+      {with_view("10:20:30:40:401x401"), 802, 0, with_view("10:20:30:40:401x401")},
+      {with_view("10:20:30:40:401x401"), 802, 1, with_view("10:20:30:40:802x802")},
+      {with_view("10:20:50:40:800x400"), 1000, 1, with_view("10:20:50:40:1000x500")},
+      {with_view("0:0:401:401:802x802"), 401, 1, plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record + " at " + std::to_string(c.side));
+    const char* sized = cv_sized_record(c.record.data(), c.record.size(), c.side, c.resize);
+    ASSERT_NE(sized, nullptr) << cv_band_message();
+    EXPECT_EQ(sized, c.sized);
+  }
+  // The raster plan of a sized record is at its size, and its rows are the document's.
+  const std::string twice = with_view("0:0:401:401:802x802");
+  EXPECT_NE(std::string(cv_raster_plan(twice.data(), twice.size())).find("\"width\":802"),
+            std::string::npos);
+  ASSERT_EQ(cv_draw_rows(twice.data(), twice.size(), 700, 1, 2), kDrawn);
+  ASSERT_EQ(cv_show_record(twice.data(), twice.size()), kDrawn);
+  EXPECT_EQ(std::memcmp(cv_rows_rgba(), cv_rgba() + 700 * 802 * 4, 2 * 802 * 4), 0);
+  ASSERT_EQ(cv_show_record("", 0), kDrawn);
+  const std::string flat = with_view("1:1:1:2:401x401");
+  EXPECT_EQ(cv_sized_record(flat.data(), flat.size(), 401, 1), nullptr);
+  EXPECT_STRNE(cv_band_message(), "");
+}
+
 }  // namespace
 }  // namespace curvarium

@@ -21,11 +21,10 @@ constexpr int kDrawn = 0;
 constexpr int kRefused = 1;
 constexpr int kGeneratorError = 3;
 constexpr int kRecordError = 4;
-constexpr std::size_t kAreaBytes = 401 * 401 * 4;
 
 std::vector<std::uint8_t> AreaRgba() {
   const std::uint8_t* rgba = cv_rgba();
-  return {rgba, rgba + kAreaBytes};
+  return {rgba, rgba + static_cast<std::size_t>(cv_width()) * cv_height() * 4};
 }
 
 // The same pile drawn by the renderer's way of drawing a record, as RGBA.
@@ -210,6 +209,7 @@ TEST(WebBindingTest, TheWindowsMovesSetTheViewThatTheRecordKeeps) {
     const char* name;
     std::function<int()> move;
     const char* view;
+    const char* size = "401x401";
   };
   const Move moves[] = {
       {"frame", [] { return cv_zoom_to_frame(220, 160, 120, 100); }, "120:80:220:180"},
@@ -217,7 +217,8 @@ TEST(WebBindingTest, TheWindowsMovesSetTheViewThatTheRecordKeeps) {
       {"pan", [] { return cv_pan(30, -10); }, "-30:10:371:411"},
       {"zoom out", [] { return cv_zoom_out(); }, "-200:-200:602:602"},
       {"rectangle", [] { return cv_set_view("10:20:30:40"); }, "10:20:30:40"},
-      {"a poster's view", [] { return cv_set_view("10:20:30:40:4010x4010"); }, "10:20:30:40"},
+      {"a poster's view", [] { return cv_set_view("10:20:30:40:4010x4010"); }, "10:20:30:40",
+       "4010x4010"},
   };
   for (const Move& move : moves) {
     SCOPED_TRACE(move.name);
@@ -226,7 +227,8 @@ TEST(WebBindingTest, TheWindowsMovesSetTheViewThatTheRecordKeeps) {
     EXPECT_STREQ(cv_message(), "");
     EXPECT_STREQ(cv_view(), move.view);
     const std::string record = cv_record();
-    EXPECT_EQ(ReadRecordLine(record).view, ParseViewText(std::string(move.view) + ":401x401"));
+    EXPECT_EQ(ReadRecordLine(record).view,
+              ParseViewText(std::string(move.view) + ':' + std::string(move.size)));
     EXPECT_EQ(AreaRgba(), ReplayedRgba(record));
     EXPECT_NE(AreaRgba(), whole);
   }
@@ -309,8 +311,55 @@ TEST(WebBindingTest, ARecordShowsItsPileThroughItsView) {
   EXPECT_STREQ(cv_message(),
                "view: the rectangle must have a positive width and height (X0 < X1, Y0 < Y1)");
   EXPECT_STREQ(cv_record(), "");
-  EXPECT_EQ(AreaRgba(), std::vector<std::uint8_t>(kAreaBytes, 255));
+  EXPECT_EQ(AreaRgba(), std::vector<std::uint8_t>(401 * 401 * 4, 255));
   ASSERT_EQ(ShowRecord(""), kDrawn);
+}
+
+// On an area of other than 401 device pixels a picture without a view is the whole area at
+// that size, and its record says so; the area's own size keeps the picture without a view.
+TEST(WebBindingTest, AnAreaOfAnotherSizeShowsTheWholeAreaAtItsSize) {
+  const std::string whole_record = DrawCorners();
+  const std::string at_twice =
+      "curvarium-record/1 view=0:0:401:401:802x802" + whole_record.substr(whole_record.find(' '));
+  cv_set_area_side(802);
+  for (const std::string& shown : {whole_record, std::string()}) {
+    SCOPED_TRACE(shown);
+    ASSERT_EQ(ShowRecord(shown), kDrawn);
+    EXPECT_EQ(cv_width(), 802);
+    EXPECT_EQ(cv_height(), 802);
+    EXPECT_STREQ(cv_view(), "0:0:401:401");
+  }
+  ASSERT_EQ(ShowRecord(whole_record), kDrawn);
+  EXPECT_EQ(cv_record(), at_twice);
+  EXPECT_EQ(AreaRgba(), ReplayedRgba(at_twice));
+  // A move keeps the size; a bare rectangle and "Reset View" are at the area's size.
+  ASSERT_EQ(cv_pan(2, 0), kDrawn);
+  EXPECT_EQ(ReadRecordLine(cv_record()).view->width, 802);
+  ASSERT_EQ(cv_set_view("10:20:30:40"), kDrawn);
+  EXPECT_EQ(cv_width(), 802);
+  ASSERT_EQ(cv_set_view(""), kDrawn);
+  EXPECT_EQ(cv_record(), at_twice);
+  // The whole area at another size is written to a PNG at that size, to an SVG as the area.
+  for (int format : {0, 1, 2}) {
+    SCOPED_TRACE(format);
+    const char* bytes = cv_file(format);
+    ASSERT_NE(bytes, nullptr) << cv_message();
+    const std::string file(bytes, cv_file_size());
+    cv_set_area_side(401);
+    ASSERT_EQ(Open(file), kDrawn);
+    EXPECT_EQ(cv_record(), format == 0 ? at_twice : whole_record);
+    cv_set_area_side(802);
+    ASSERT_EQ(ShowRecord(at_twice), kDrawn);
+  }
+  // A record's own view keeps its size on any area.
+  const std::string at_poster =
+      "curvarium-record/1 view=0:0:401:401:1203x1203" + whole_record.substr(whole_record.find(' '));
+  ASSERT_EQ(ShowRecord(at_poster), kDrawn);
+  EXPECT_EQ(cv_width(), 1203);
+  cv_set_area_side(401);
+  ASSERT_EQ(ShowRecord(whole_record), kDrawn);
+  EXPECT_EQ(cv_record(), whole_record);
+  EXPECT_EQ(cv_width(), 401);
 }
 
 }  // namespace

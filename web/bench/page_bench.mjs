@@ -9,7 +9,9 @@ import { createServer } from 'node:http';
 import { extname } from 'node:path';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { recordOf, renderer, serveSite, site, startBrowser, work, cleanUp } from '../tests/harness.mjs';
+import {
+  cleanUp, kDefaultLayout, recordOf, renderer, serveSite, site, startBrowser, work,
+} from '../tests/harness.mjs';
 
 const kRuns = Number(process.env.CURVARIUM_BENCH_RUNS || 5);
 
@@ -63,7 +65,8 @@ function hashTo(page, record) {
 
 const { server, url } = await serveSite();
 const browser = await startBrowser();
-const context = await browser.newContext();
+// The default layout: the area at 401 pixels, the native renderer's size.
+const context = await browser.newContext({ viewport: kDefaultLayout });
 const sent = new Map();
 context.on('response', async (response) => {
   const path = new URL(response.url()).pathname;
@@ -158,7 +161,7 @@ const host = createServer((request, response) => {
 });
 await new Promise((done) => host.listen(0, '127.0.0.1', done));
 for (const row of ['20', '12']) {
-  const slow = await browser.newContext();
+  const slow = await browser.newContext({ viewport: kDefaultLayout });
   const visit = await slow.newPage();
   await visit.addInitScript(notePaints);
   const cdp = await slow.newCDPSession(visit);

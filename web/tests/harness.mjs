@@ -57,10 +57,17 @@ export function cleanUp() {
   rmSync(work, { recursive: true, force: true });
 }
 
+// A desktop window whose layout gives the area its 401 CSS pixels: at a device pixel ratio of 1
+// the pictures are the area's own. A taller window gives the area more.
+export const kDefaultLayout = { width: 1280, height: 480 };
+
 // For a file of tests: the site served and one browser started before them, `url` and
-// `browser` of the object returned, and everything closed and removed after them.
+// `browser` of the object returned, `newContext(options)` for a browser context in the default
+// layout unless the options say otherwise, and everything closed and removed after them.
 export function sessionForTests() {
-  const session = {};
+  const session = {
+    newContext: (options = {}) => session.browser.newContext({ viewport: kDefaultLayout, ...options }),
+  };
   before(async () => {
     ({ server: session.server, url: session.url } = await serveSite());
     session.browser = await startBrowser();

@@ -10,7 +10,7 @@ import {
 const session = sessionForTests();
 
 test('after one visit a link opens and draws offline', async () => {
-  const context = await session.browser.newContext();
+  const context = await session.newContext();
   const page = await context.newPage();
   const missing = [];
   page.on('response', (response) => {

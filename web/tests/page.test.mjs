@@ -17,7 +17,7 @@ const kRecordTag = 'curvarium-record/1 ';
 const session = sessionForTests();
 
 async function freshPage() {
-  const context = await session.browser.newContext({ acceptDownloads: true });
+  const context = await session.newContext({ acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: session.url });
   return context.newPage();
 }

@@ -21,7 +21,7 @@ function pileOf(records) {
 
 // A page whose browser reports `cores` cores, so that its pool has cores - 1 workers (1 to 8).
 async function pageWithCores(cores) {
-  const context = await session.browser.newContext();
+  const context = await session.newContext();
   await context.addInitScript((count) => {
     Object.defineProperty(navigator, 'hardwareConcurrency', { get: () => count });
   }, cores);

@@ -12,7 +12,7 @@ const session = sessionForTests();
 const kRecord = recordOf(['--row', '12']);
 
 async function phonePage() {
-  const context = await session.browser.newContext({
+  const context = await session.newContext({
     viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
   });
   const page = await context.newPage();
@@ -28,10 +28,16 @@ async function shownView(page) {
   return (await page.textContent('#view-line')).replace(/^View /, '').split(':').map(Number);
 }
 
+// The canvas's raster: the phone's area is narrower than 401 pixels.
+function rasterSide(page) {
+  return page.$eval('#area', (area) => area.width);
+}
+
 // Area pixel (x, y) in page coordinates.
 async function pointAt(page, x, y) {
   const box = await page.locator('#area').boundingBox();
-  return { x: box.x + ((x + 0.5) * box.width) / 401, y: box.y + ((y + 0.5) * box.height) / 401 };
+  const side = await rasterSide(page);
+  return { x: box.x + ((x + 0.5) * box.width) / side, y: box.y + ((y + 0.5) * box.height) / side };
 }
 
 // Fingers moving together from `from` to `to` (lists of points, one a finger), in a few steps.
@@ -59,28 +65,33 @@ async function settledAfter(page, act) {
   return view;
 }
 
-// The area point under area pixel (x, y) of a view.
-function pointOf([x0, y0, x1, y1], [x, y]) {
-  return [x0 + (x * (x1 - x0)) / 401, y0 + (y * (y1 - y0)) / 401];
+// The area point under pixel (x, y) of a view's raster of `side` pixels.
+function pointOf([x0, y0, x1, y1], [x, y], side) {
+  return [x0 + (x * (x1 - x0)) / side, y0 + (y * (y1 - y0)) / side];
 }
 
 test('one finger moves the picture with it', async () => {
   const { page, touch } = await phonePage();
+  const side = await rasterSide(page);
+  assert.ok(side < 401, `${side}`);
   const view = await settledAfter(page, async () =>
     gesture(touch, [await pointAt(page, 100, 100)], [await pointAt(page, 160, 140)]));
-  assert.deepEqual(view, [-60, -40, 341, 361]);
+  // The plane point under the finger moved with it: 60 and 40 of the raster's pixels.
+  const moved = [-60, -40, -60, -40].map((pixels, k) => (pixels * 401) / side + (k < 2 ? 0 : 401));
+  view.forEach((corner, k) => assert.ok(Math.abs(corner - moved[k]) < 1e-9, `${view}`));
 });
 
 test('a pinch zooms about the fingers\' midpoint, outwards in and inwards out', async () => {
   const { page, touch } = await phonePage();
   const middle = [250, 150];
+  const side = await rasterSide(page);
   const before = await shownView(page);
   const zoomedIn = await settledAfter(page, async () => gesture(touch,
     [await pointAt(page, 230, 150), await pointAt(page, 270, 150)],
     [await pointAt(page, 170, 150), await pointAt(page, 330, 150)]));
   assert.ok(zoomedIn[2] - zoomedIn[0] < 401 / 3, `zoomed in: ${zoomedIn}`);
-  const [u, v] = pointOf(before, middle);
-  const [u1, v1] = pointOf(zoomedIn, middle);
+  const [u, v] = pointOf(before, middle, side);
+  const [u1, v1] = pointOf(zoomedIn, middle, side);
   assert.ok(Math.abs(u1 - u) < 1 && Math.abs(v1 - v) < 1, `about the midpoint: ${zoomedIn}`);
 
   const zoomedOut = await settledAfter(page, async () => gesture(touch,
@@ -97,6 +108,8 @@ test('a double tap zooms in where it taps', async () => {
     await page.touchscreen.tap(at.x, at.y);
   });
   assert.ok(view[2] - view[0] < 401, `${view}`);
-  const [u, v] = pointOf(view, [100, 300]);
-  assert.ok(Math.abs(u - 100) < 1 && Math.abs(v - 300) < 1, `${view}`);
+  const side = await rasterSide(page);
+  const [u, v] = pointOf(view, [100, 300], side);
+  const [u0, v0] = pointOf([0, 0, 401, 401], [100, 300], side);
+  assert.ok(Math.abs(u - u0) < 1 && Math.abs(v - v0) < 1, `${view}`);
 });

@@ -17,7 +17,7 @@ function link(record) {
 }
 
 async function freshPage(fragment) {
-  const context = await session.browser.newContext({ acceptDownloads: true });
+  const context = await session.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   await page.goto(session.url + fragment);
   await idle(page);
@@ -44,6 +44,8 @@ async function moveAndWait(page, move) {
 
 // Page coordinates of area pixel (x, y).
 async function pointAt(page, x, y) {
+  // A button clicked below may have scrolled the page.
+  await page.locator('#area').scrollIntoViewIfNeeded();
   const box = await page.locator('#area').boundingBox();
   return [box.x + ((x + 0.5) * box.width) / 401, box.y + ((y + 0.5) * box.height) / 401];
 }

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The area on screens of every kind: it is drawn at its size in device pixels, the address
+// holds that size, and a link opens the pixels it was drawn with on any screen.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  canvasPixels, idle, kDefaultLayout, nativePixelsOfRecord, pixelDifference, recordOf,
+  sessionForTests,
+} from './harness.mjs';
+
+const session = sessionForTests();
+
+function link(record) {
+  return `#r=${encodeURIComponent(record)}`;
+}
+
+function shownRecord(page) {
+  return decodeURIComponent(new URL(page.url()).hash.slice('#r='.length));
+}
+
+async function openAt(options, fragment) {
+  const context = await session.newContext(options);
+  const page = await context.newPage();
+  await page.goto(session.url + fragment);
+  await idle(page);
+  return page;
+}
+
+function raster(page) {
+  return page.$eval('#area', (area) => [area.width, area.height, area.clientWidth]);
+}
+
+const kMandelbrot = recordOf(['--row', '12']);
+const kEpicycloid = recordOf(['--row', '20']);
+
+test('the area is drawn at its size in device pixels, which the address holds', async () => {
+  const screens = [
+    ['a 2x screen', { deviceScaleFactor: 2 }, 802, 401],
+    ['a 1.5x screen', { deviceScaleFactor: 1.5 }, 602, 401],
+    ['a taller window', { viewport: { width: 1280, height: 720 } }, 608, 608],
+  ];
+  for (const [name, options, side, cssWidth] of screens) {
+    // A pool picture and one the document's worker draws.
+    for (const record of [kMandelbrot, kEpicycloid]) {
+      const page = await openAt(options, link(record));
+      assert.deepEqual(await raster(page), [side, side, cssWidth], name);
+      const sized = shownRecord(page);
+      assert.ok(sized.includes(` view=0:0:401:401:${side}x${side} `), `${name}: ${sized}`);
+      const native = nativePixelsOfRecord(record, ['--view', '0:0:401:401', '--size', `${side}`]);
+      assert.equal(pixelDifference(await canvasPixels(page), native), 'none', name);
+      // The whole area is no view to the user: nothing to reset, and SVG can be downloaded.
+      assert.equal(await page.isHidden('#view-line'), true, name);
+      assert.equal(await page.isDisabled('#download-svg'), false, name);
+      await page.context().close();
+    }
+  }
+});
+
+test('"Generate!" and the moves at a factor of 2 draw at the area\'s size, and Back returns', async () => {
+  const page = await openAt({ deviceScaleFactor: 2 }, '');
+  await page.selectOption('#type', { label: 'Mandelbrot' });
+  await page.fill('#box-n', '100');
+  await page.click('#generate');
+  await idle(page);
+  const generated = shownRecord(page);
+  assert.ok(generated.includes(' view=0:0:401:401:802x802 '), generated);
+  const whole = await canvasPixels(page);
+  assert.equal(pixelDifference(whole, nativePixelsOfRecord(generated)), 'none');
+
+  const address = page.url();
+  const box = await page.locator('#area').boundingBox();
+  await page.mouse.move(box.x + 150, box.y + 120);
+  await page.mouse.wheel(0, -200);
+  await page.waitForFunction((before) => location.href !== before, address);
+  await idle(page);
+  const zoomed = shownRecord(page);
+  assert.match(zoomed, / view=\S+:802x802 /);
+  assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(zoomed)), 'none');
+
+  await page.goBack();
+  await idle(page);
+  assert.equal(page.url(), address);
+  assert.equal(pixelDifference(await canvasPixels(page), whole), 'none');
+});
+
+test('a link opens the pixels it holds on any screen, scaled to the area', async () => {
+  const poster = recordOf(['--row', '20', '--view', '0:0:401:401', '--size', '802']);
+  const page = await openAt({}, link(poster));
+  assert.deepEqual(await raster(page), [802, 802, 401]);
+  assert.equal(shownRecord(page), poster);
+  assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(poster)), 'none');
+
+  // At a factor of 1 in the default layout a picture without a view stays the area's own.
+  const plain = await openAt({ viewport: kDefaultLayout }, link(kEpicycloid));
+  assert.deepEqual(await raster(plain), [401, 401, 401]);
+  assert.equal(shownRecord(plain), kEpicycloid);
+  assert.equal(pixelDifference(await canvasPixels(plain), nativePixelsOfRecord(kEpicycloid)),
+    'none');
+});
