@@ -31,8 +31,11 @@ done
 text="$(LC_ALL=C MANWIDTH=80 man -l "$folder/curvarium-render.1.gz" 2>/dev/null | col -b)"
 options="$(renderer_options "$render")"
 [ -n "$options" ] || fail "no options read from $render --help"
+# The terms of the option lists, each at the indent of a list's term: a mention in some other
+# option's text documents nothing.
+terms="$(grep -E '^ {7}-' <<<"$text")"
 for option in $options; do
-  grep -qE -- "(^|[^-A-Za-z])$option([^-A-Za-z]|$)" <<<"$text" ||
+  grep -qE -- "(^|[^-A-Za-z])$option([^-A-Za-z]|$)" <<<"$terms" ||
     fail "the manual page of curvarium-render does not document $option"
 done
 for heading in "EXIT STATUS" "EXAMPLES"; do
