@@ -48,4 +48,26 @@ inline bool RoundToInt32(double approx, double error, std::int32_t& rounded) {
   return true;
 }
 
+// The Real6 store of a value known to lie at most `error` from `approx`, for an error of at
+// least 2^-52 |approx|, as the double that holds it. A Real6 store rounds the magnitude of
+// the 80-bit significand by its first dropped bit, bit 23; a double's 80-bit form has that bit
+// at bit 12 of its fraction, so adding 2^12 and clearing the 13 bits below the kept ones is the
+// store of a double in the Real6 range. The store is monotonic: when both ends of the wider
+// interval approx -+ 2 error (which still encloses the value, as in StoreFloat) store to the
+// same Real6, so does every value between. Refused outside 2^-120 .. 2^120, where the store may
+// flush to zero or overflow, and for a zero.
+inline double Real6Rounding(double x) {
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(x) + 0x1000) & ~std::uint64_t{0x1FFF});
+}
+
+inline bool StoreReal6(double approx, double error, double& stored) {
+  const double low = approx - 2 * error;
+  const double high = approx + 2 * error;
+  stored = Real6Rounding(approx);
+  const double magnitude = Magnitude(approx);
+  return (magnitude >= 0x1p-120) & (magnitude <= 0x1p120) & (error < 0x1p100) &
+         (std::bit_cast<std::uint64_t>(Real6Rounding(low)) ==
+          std::bit_cast<std::uint64_t>(Real6Rounding(high)));
+}
+
 }  // namespace curvarium::double_filter
