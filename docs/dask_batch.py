@@ -3,16 +3,20 @@
 """Draws a batch of Curvarium records on a Dask cluster, each worker writing its own pictures,
 the same files as curvarium-render --batch writes.
 
-    python3 dask_batch.py RECORDS FOLDER [--scheduler ADDRESS] [--format png|bmp|gif|svg]
-                          [--workers N]
+    python3 dask_batch.py BATCH FOLDER [--scheduler ADDRESS] [--format png|bmp|gif|svg]
+                          [--seed N] [--workers N]
 
-RECORDS holds one record per line, as Picture.record and curvarium-render --print-record give
-them; blank lines and lines starting with # are skipped. The picture of line K (counting every
-line from 1) is written by the worker that draws it to FOLDER/K.png, K with four digits,
-through the module's atomic writer, so a file is there whole or not at all. A picture cut short
-by an arithmetic error is written as drawn until then. The lines that fail are listed on
-standard error in line order as "RECORDS:K: message", as curvarium-render --batch lists them,
-and the exit status is then 3 when an arithmetic error came, else 2.
+BATCH holds the lines curvarium-render --batch reads: records, as Picture.record and
+curvarium-render --print-record give them, and lines of the examples log that "Save" appends
+to examples.txt; blank lines and lines starting with # are skipped. Lines end at line feeds.
+The picture of line K (counting every line from 1) is written by the worker that draws it to
+FOLDER/K.png, K with four digits, through the module's atomic writer, so a file is there whole
+or not at all. A picture cut short by an arithmetic error is written as drawn until then. The
+lines that fail are listed on standard error in line order as "BATCH:K: message", as
+curvarium-render --batch lists them, and the exit status is then 3 when an arithmetic error
+came, else 2. Lines of the examples log keep six decimals and no seed: every reseed of every
+line reads --seed, or the time of day read once when it is not given, as the renderer's batch
+does; a note at the end says how many lines were such.
 
 Without --scheduler a LocalCluster of --workers worker processes (2 unless given) is started
 on this machine. FOLDER must be a folder every worker can write to (a shared file system on a
@@ -27,78 +31,113 @@ message. On a terminal one line that rewrites itself counts the lines drawn.
 import argparse
 import itertools
 import sys
+import time
 from pathlib import Path
 
+import curvarium
 from dask.distributed import Client, LocalCluster, as_completed
 
 # Lines under way per worker: enough to keep every worker busy while results come back.
 LINES_AHEAD_PER_WORKER = 4
 
 
-def draw_line(number: int, line: str, folder: str, suffix: str) -> tuple[int, str, bool]:
-    """On a worker: draws the record of batch line `number` and writes its picture to FOLDER.
-    Returns the number, the message for a line that failed (empty when none) and whether that
-    failure was an arithmetic error."""
+def draw_line(number: int, line: bytes, folder: str, file_format: str,
+              seed: int) -> tuple[int, str, bool, bool]:
+    """On a worker: draws batch line `number` and writes its picture to FOLDER. Returns the
+    number, the message for a line that failed (empty when none), whether that failure was an
+    arithmetic error, and whether the line was one of the examples log."""
     import curvarium
 
-    path = Path(folder) / f"{number:04d}{suffix}"
-    if not line.startswith("curvarium-record/"):
-        return number, "neither a Curvarium record nor an examples.txt line", False
+    path = Path(folder) / f"{number:04d}.{file_format}"
+    from_log = curvarium.is_examples_line(line)
     try:
-        curvarium.redraw(line).save(path)
-        return number, "", False
+        curvarium.redraw_line(line, seed=seed, format=file_format).save(path)
+        return number, "", False, from_log
     except curvarium.ArithmeticFault as fault:
-        fault.picture.save(path)
-        return number, str(fault), True
+        if fault.picture is not None:
+            fault.picture.save(path)
+        return number, str(fault), True, from_log
     except curvarium.ParameterRefused as refused:
-        return number, f"refused:\n{refused}", False
+        return number, f"refused:\n{refused}", False, from_log
     except curvarium.CurvariumError as error:
-        return number, str(error), False
+        return number, str(error), False, from_log
 
 
 def batch_lines(path: Path):
-    """The lines to draw, numbered as the file counts them, read one at a time."""
-    with path.open(encoding="utf-8", errors="surrogateescape") as lines:
-        for number, line in enumerate(lines, 1):
-            text = line.rstrip("\r\n")
-            if text.strip(" \t\r") and not text.lstrip(" \t\r").startswith("#"):
-                yield number, text
+    """The lines to draw, numbered as the renderer's batch counts them, read one at a time. A
+    line longer than a record may be is cut after curvarium.LONGEST_LINE + 1 bytes, which the
+    drawing refuses as too long, and the rest of it is passed over."""
+    with path.open("rb") as lines:
+        for number in itertools.count(1):
+            line = lines.readline(curvarium.LONGEST_LINE + 1)
+            if not line:
+                return
+            if line.endswith(b"\n"):
+                line = line[:-1]
+            elif len(line) > curvarium.LONGEST_LINE:
+                while (rest := lines.readline(1 << 16)) and not rest.endswith(b"\n"):
+                    pass
+                yield number, line
+                continue
+            if line.strip(b" \t\r") and not line.lstrip(b" \t\r").startswith(b"#"):
+                yield number, line
 
 
-def draw_batch(client: Client, records: Path, folder: Path, suffix: str, ahead: int,
-               show_progress: bool) -> tuple[list[tuple[int, str, bool]], bool]:
-    """Draws every line of RECORDS on the cluster with at most `ahead` lines under way; the
-    failures in line order, and whether any was an arithmetic error."""
-    lines = batch_lines(records)
-    started = [client.submit(draw_line, number, text, str(folder), suffix, pure=False)
-               for number, text in itertools.islice(lines, ahead)]
-    under_way = as_completed(started)
+def draw_batch(client: Client, batch: Path, folder: Path, file_format: str, seed: int,
+               ahead: int, show_progress: bool) -> tuple[list[tuple[int, str, bool]], int]:
+    """Draws every line of BATCH on the cluster with at most `ahead` lines under way; the
+    failures in line order, and how many lines were lines of the examples log."""
+    lines = batch_lines(batch)
+
     failures = []
+    log_lines = 0
+
+    def submitted(count: int):
+        """Up to `count` further lines under way; a line too long for a record is refused here,
+        without shipping it to a worker."""
+        futures = []
+        for number, line in lines:
+            if len(line) > curvarium.LONGEST_LINE:
+                try:
+                    curvarium.redraw_line(line)
+                except curvarium.RecordError as error:
+                    failures.append((number, str(error), False))
+                continue
+            futures.append(client.submit(draw_line, number, line, str(folder), file_format,
+                                         seed, pure=False))
+            if len(futures) == count:
+                break
+        return futures
+
+    under_way = as_completed(submitted(ahead))
     for drawn, finished in enumerate(under_way, 1):
         if show_progress:
             print(f"\rdask_batch: {drawn} lines drawn", end="", file=sys.stderr, flush=True)
-        number, message, arithmetic = finished.result()
+        number, message, arithmetic, from_log = finished.result()
         if message:
             failures.append((number, message, arithmetic))
-        for next_number, text in itertools.islice(lines, 1):
-            under_way.add(client.submit(draw_line, next_number, text, str(folder), suffix,
-                                        pure=False))
+        log_lines += from_log
+        for future in submitted(1):
+            under_way.add(future)
         finished.release()
     if show_progress:
         print(file=sys.stderr)
     failures.sort()
-    return failures, any(arithmetic for _, _, arithmetic in failures)
+    return failures, log_lines
 
 
 def main(arguments: list[str]) -> int:
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("records", type=Path)
+    parser.add_argument("batch", type=Path)
     parser.add_argument("folder", type=Path)
     parser.add_argument("--scheduler", help="address of a running Dask scheduler")
     parser.add_argument("--format", choices=["png", "bmp", "gif", "svg"], default="png")
+    parser.add_argument("--seed", type=int, help="what every reseed reads (0 to 4294967295)")
     parser.add_argument("--workers", type=int, default=2,
                         help="worker processes of the local cluster (2 unless given)")
     options = parser.parse_args(arguments)
+    # The clock is read once, so that every line draws with the same seed.
+    seed = options.seed if options.seed is not None else int(time.time() * 1000) % 86_400_000
 
     options.folder.mkdir(parents=True, exist_ok=True)
     if options.scheduler:
@@ -108,12 +147,17 @@ def main(arguments: list[str]) -> int:
                                      dashboard_address=None))
     with client:
         workers = max(1, len(client.scheduler_info()["workers"]))
-        failures, arithmetic = draw_batch(client, options.records, options.folder.resolve(),
-                                          "." + options.format, workers * LINES_AHEAD_PER_WORKER,
-                                          sys.stderr.isatty())
+        failures, log_lines = draw_batch(client, options.batch, options.folder.resolve(),
+                                         options.format, seed, workers * LINES_AHEAD_PER_WORKER,
+                                         sys.stderr.isatty())
     for number, message, _ in failures:
-        print(f"{options.records}:{number}: {message}", file=sys.stderr)
-    if arithmetic:
+        print(f"{options.batch}:{number}: {message}", file=sys.stderr)
+    if log_lines:
+        some = ("1 line was an examples.txt line, which keeps" if log_lines == 1 else
+                f"{log_lines} lines were examples.txt lines, which keep")
+        print(f"note: {some} six decimals and no seed: the pictures may differ from the ones "
+              "saved", file=sys.stderr)
+    if any(arithmetic for _, _, arithmetic in failures):
         return 3
     return 2 if failures else 0
 

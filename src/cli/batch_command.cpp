@@ -25,8 +25,8 @@
 #include "cli/render.h"
 #include "cli/render_command.h"
 #include "cli/view_file.h"
+#include "document/batch_line.h"
 #include "document/catalogue.h"
-#include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
@@ -45,12 +45,6 @@ constexpr int kPicturesAheadPerWorker = 2;
 constexpr std::size_t kLinesPerGroup = 1024;
 constexpr std::size_t kMostGroupBytes = 8 << 20;
 
-// Blank lines and comments draw nothing.
-bool IsSkipped(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t\r");
-  return first == std::string_view::npos || line[first] == '#';
-}
-
 // The file of line `number`: DIR/0042.png.
 fs::path PictureName(const fs::path& folder, int number, PictureFormat format) {
   char name[32];
@@ -58,34 +52,24 @@ fs::path PictureName(const fs::path& folder, int number, PictureFormat format) {
   return folder / (std::string(name) + std::string(FileNameEnding(format)));
 }
 
-// How one line ended.
+// How one line ended, with the file of its picture when there is one.
 struct LineResult {
-  enum class Kind {
-    kSkipped,     // blank or a comment
-    kDrawn,       // drawn to its end
-    kNotPicture,  // neither a record nor an examples-log line
-    kRefused,     // its texts failed their tests; nothing drawn
-    kArithmetic,  // an arithmetic error; what was drawn until then is written
-  };
+  using Kind = BatchLineOutcome::Kind;
   Kind kind = Kind::kSkipped;
   std::string message;    // for the failures
   PendingFile file;       // the picture file, when there is one
   bool from_log = false;  // an examples-log line, which keeps no seed and six decimals
 };
 
-// A result without a file.
-LineResult Ended(LineResult::Kind kind, std::string message) {
-  LineResult result;
-  result.kind = kind;
-  result.message = std::move(message);
-  return result;
-}
-
 class LineDrawer {
  public:
   LineDrawer(PictureFormat format, std::uint32_t seed, const ViewOptions& view,
              const FileOptions& file_options)
-      : format_(format), seed_(seed), view_(view), file_options_(file_options) {}
+      : format_(format), view_(view), file_options_(file_options) {
+    settings_.seed = seed;
+    settings_.view = view;
+    settings_.format = format;
+  }
 
   // A line's picture that does not fit in the memory left is reported as that line's failure,
   // and the other lines are drawn.
@@ -93,13 +77,16 @@ class LineDrawer {
     try {
       return DrawLine(batch_line);
     } catch (const std::bad_alloc&) {
-      return Ended(LineResult::Kind::kRefused, "the picture is too large for the memory available");
+      LineResult result;
+      result.kind = LineResult::Kind::kRefused;
+      result.message = "the picture is too large for the memory available";
+      return result;
     }
   }
 
   // About the memory the line's picture takes until its file is written.
   std::size_t PictureBytes(const BatchLine& batch_line) const {
-    if (batch_line.too_long || IsSkipped(batch_line.text)) return 0;
+    if (batch_line.too_long || IsSkippedBatchLine(batch_line.text)) return 0;
     try {
       const PictureSource source =
           ReadPictureSource(batch_line.text, {SourcePolicy::Kind::kBatchLine});
@@ -111,66 +98,23 @@ class LineDrawer {
 
  private:
   LineResult DrawLine(const BatchLine& batch_line) const {
-    if (batch_line.too_long) {
-      return Ended(LineResult::Kind::kNotPicture, "the line is longer than the longest record, " +
-                                                      std::to_string(kMaxBatchLineLength) +
-                                                      " bytes");
+    BatchLineOutcome outcome = DrawBatchLine(batch_line.text, batch_line.too_long, settings_);
+    LineResult result;
+    result.kind = outcome.kind;
+    result.message = outcome.kind == LineResult::Kind::kRefused
+                         ? "refused:\n" + std::move(outcome.message)
+                         : std::move(outcome.message);
+    result.from_log = outcome.from_log;
+    if (outcome.document) {
+      result.file = PendingFile(std::move(outcome.document), format_, file_options_);
     }
-    const std::string_view line = batch_line.text;
-    if (IsSkipped(line)) return {};
-    PictureSource source;
-    try {
-      source = ReadPictureSource(line, {SourcePolicy::Kind::kBatchLine});
-    } catch (const SourceError& error) {
-      return Ended(LineResult::Kind::kNotPicture, error.what());
-    }
-    if (const auto* record = std::get_if<PictureRecord>(&source)) {
-      return DrawSteps(ReplaySteps(*record), source);
-    }
-    const LoggedExample& example = std::get<LoggedExample>(source);
-    LineResult result = DrawSteps(
-        {GenerateStep({example.picture_type, example.color_scheme, example.texts})}, source);
-    result.from_log = true;
-    return result;
-  }
-
-  // Draws the steps one after another on a fresh program, up to the first that fails.
-  LineResult DrawSteps(const std::vector<DrawStep>& steps, const PictureSource& source) const {
-    const auto document =
-        std::make_shared<PictureDocument>(PictureDocument::Options{SeedClock(seed_), false});
-    try {
-      document->SetView(ViewToDraw(view_, &source));
-    } catch (const ViewError& error) {
-      return Ended(LineResult::Kind::kNotPicture, error.what());
-    }
-    if (document->View() && !FormatInfo(format_).holds_view) {
-      return Ended(LineResult::Kind::kNotPicture, NoViewInFormatText(format_));
-    }
-    const PileOutcome pile = document->Draw(steps, PileStop::kAtAnyError);
-    const GenerateOutcome& outcome = pile.Final();
-    LineResult result = Ended(LineResult::Kind::kDrawn, "");
-    switch (outcome.result) {
-      case GenerateOutcome::Result::kRecordError:
-        return Ended(LineResult::Kind::kNotPicture, outcome.message);
-      case GenerateOutcome::Result::kRejected:
-        return Ended(LineResult::Kind::kRefused, "refused:\n" + OutcomeText(outcome));
-      case GenerateOutcome::Result::kReadError:
-        return Ended(LineResult::Kind::kArithmetic, OutcomeText(outcome));
-      case GenerateOutcome::Result::kGeneratorError:
-        // What was drawn until the error is kept, as for a single picture.
-        result = Ended(LineResult::Kind::kArithmetic, OutcomeText(outcome));
-        break;
-      case GenerateOutcome::Result::kDrawn:
-        break;
-    }
-    result.file = PendingFile(document, format_, file_options_);
     return result;
   }
 
   PictureFormat format_;
-  std::uint32_t seed_;
   ViewOptions view_;
   FileOptions file_options_;
+  BatchLineSettings settings_;
 };
 
 // The batch file, or standard input for "-", open for reading; -1 with errno set on failure.

@@ -145,6 +145,26 @@ def redraw(
     """Draws again what a record line, or a file (PNG, SVG, record or examples-log line),
     records, through its view or the one the view arguments make of it."""
 
+LONGEST_LINE: int
+
+def redraw_line(
+    line: Union[str, bytes],
+    *,
+    seed: int | None = None,
+    format: str | None = None,
+    view: View = None,
+    zoom: Zoom = None,
+    size: Size = None,
+    scale: int | None = None,
+    dpi: int | None = None,
+) -> Picture | None:
+    """Draws one line of a batch (a record or an examples-log line) as curvarium-render
+    --batch draws it; None for a blank line or a comment."""
+
+def is_examples_line(line: Union[str, bytes]) -> bool:
+    """Whether redraw_line() reads the line as a line of the examples log (six decimals and no
+    seed)."""
+
 def sweep(
     name: Literal["a", "b", "c", "d", "M", "N", "view"],
     start: Union[str, int, float, View],

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "document/animation.h"
+#include "document/catalogue.h"
+#include "python/batch_line.h"
 #include "python/drawing.h"
 #include "python/errors.h"
 #include "python/interrupts.h"
@@ -96,6 +98,37 @@ PYBIND11_MODULE(curvarium, module) {
       "view arguments are draw()'s and change the recorded view as curvarium-render's view\n"
       "options do after --from. Raises RecordError when there is no readable record, OSError\n"
       "as open() does, and ParameterRefused or ArithmeticFault as draw() does.");
+
+  module.attr("LONGEST_LINE") = curvarium::kMaxBatchLineLength;
+  module.def(
+      "redraw_line",
+      [](py::handle line, py::handle seed, py::handle format, py::handle view, py::handle zoom,
+         py::handle size, py::handle scale, py::handle dpi) {
+        return RedrawLine(line, seed, ViewOptionsOf(view, zoom, size, scale, dpi), format);
+      },
+      py::arg("line"), py::kw_only(), py::arg("seed") = py::none(), py::arg("format") = py::none(),
+      py::arg("view") = py::none(), py::arg("zoom") = py::none(), py::arg("size") = py::none(),
+      py::arg("scale") = py::none(), py::arg("dpi") = py::none(),
+      "redraw_line(line, *, seed=None, format=None, view=None, zoom=None, size=None, scale=None, "
+      "dpi=None) -> Picture | None\n"
+      "\n"
+      "Draws one line of a batch as curvarium-render --batch draws it: a record (drawn again up\n"
+      "to its first generation that fails) or a line of the examples log (six decimals and no\n"
+      "seed: every reseed reads seed, the time of day when None). line is a str or bytes, its\n"
+      "line end allowed, at most LONGEST_LINE bytes. format, a format name such as 'png' or\n"
+      "'svg', is the file the picture is for: a view it cannot hold is refused before\n"
+      "drawing. The view arguments are redraw()'s. Returns None for a blank line or a comment.\n"
+      "Raises RecordError for a line that is no picture or whose view cannot be drawn,\n"
+      "ParameterRefused, and ArithmeticFault whose picture is what the batch writes for the\n"
+      "line: the picture drawn until the error, or None when an error in reading the texts\n"
+      "left nothing to write.");
+
+  module.def("is_examples_line", &IsExamplesLine, py::arg("line"),
+             "is_examples_line(line) -> bool\n"
+             "\n"
+             "Whether redraw_line() reads line (a str or bytes) as a line of the examples log,\n"
+             "which keeps six decimals and no seed, so that its picture may differ from the one\n"
+             "saved; False for a record and for a line that is neither.");
 
   py::class_<SweepFrames>(module, "Sweep",
                           "The frames of a sweep, each drawn when it is asked for.")

@@ -10,6 +10,8 @@ from pathlib import Path
 import pytest
 from dask.distributed import Client, LocalCluster
 
+import curvarium
+
 from test_pictures import RECORDS
 
 REFUSED = ('curvarium-record/1 type=mandelbrot scheme=groups a="1.0" b="1.0" c="1.0" d="1.0" '
@@ -18,6 +20,13 @@ CUT_SHORT = ('curvarium-record/1 type=hopalong scheme=groups a="1e+30" b="1e+30"
              'd="1.0" M="1.0" N="100000" start-seed=0 pen=400,401')
 VIEW = ('curvarium-record/1 view=100:100:200:200:300x300 type=hopalong scheme=groups a="1.0" '
         'b="1.0" c="1.0" d="1.0" M="1.0" N="100000" start-seed=0 pen=400,401')
+UNREADABLE = ('curvarium-record/1 type=hopalong scheme=groups a="1e5000" b="1.0" c="1.0" '
+              'd="1.0" M="1.0" N="1000" start-seed=0 pen=400,401')
+# Lines as "Save" appends them to examples.txt, which keep no seed (the Dragon curve reseeds
+# from the clock), one with a CR LF line end, and one whose N is refused.
+LOGGED = ["(4, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,1),",
+          "(8,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,     300,2),\r"]
+LOGGED_REFUSED = "(2,  1.000000,  1.000000,  1.000000,  1.000000,  1.000000,       5,0),"
 
 
 def load_example():
@@ -38,20 +47,42 @@ def client():
 def test_a_batch_on_two_workers_gives_the_renderers_files_and_failures(client, renderer,
                                                                        tmp_path, capsys):
     example = load_example()
-    lines = (["# a batch", ""] + list(RECORDS.values()) + [CUT_SHORT, REFUSED, "hello", VIEW,
-             "curvarium-record/1 type=spiral"])
+    # A carriage return alone ends no line, and a line longer than any record is refused.
+    lines = (["# a batch\r" + LOGGED[0], ""] + list(RECORDS.values()) +
+             [CUT_SHORT, REFUSED, "hello", VIEW, "curvarium-record/1 type=spiral", UNREADABLE] +
+             LOGGED +
+             [LOGGED_REFUSED, "#" * (curvarium.LONGEST_LINE + 5), LOGGED[0]])
     listing = tmp_path / "records.txt"
     listing.write_text("\n".join(lines) + "\n")
     folder = tmp_path / "pictures"
-    status = example.main([str(listing), str(folder), "--scheduler", client.scheduler.address])
+    status = example.main([str(listing), str(folder), "--scheduler", client.scheduler.address,
+                           "--seed", "78"])
     assert len(client.scheduler_info()["workers"]) == 2
-    expected = renderer.run("--batch", str(listing), "-o", str(tmp_path / "expected"))
+    expected = renderer.run("--batch", str(listing), "--seed", "78", "-o",
+                            str(tmp_path / "expected"))
     assert status == expected.returncode == 3
     assert capsys.readouterr().err == expected.stderr.decode().replace("curvarium-render: ", "")
     names = sorted(path.name for path in (tmp_path / "expected").iterdir())
     assert sorted(path.name for path in folder.iterdir()) == names
-    # The refused line has no picture, the one cut short has what was drawn until then.
+    # The refused line and the one whose texts cannot be read have no picture, the one cut
+    # short has what was drawn until then.
     assert f"{lines.index(REFUSED) + 1:04d}.png" not in names
+    assert f"{lines.index(UNREADABLE) + 1:04d}.png" not in names
     assert f"{lines.index(CUT_SHORT) + 1:04d}.png" in names
     for name in names:
         assert (folder / name).read_bytes() == (tmp_path / "expected" / name).read_bytes(), name
+
+
+def test_a_view_is_refused_for_a_format_that_holds_none_as_the_renderer_refuses_it(
+        client, renderer, tmp_path, capsys):
+    listing = tmp_path / "records.txt"
+    listing.write_text("\n".join([VIEW, LOGGED[0]]) + "\n")
+    folder = tmp_path / "pictures"
+    status = load_example().main([str(listing), str(folder), "--scheduler",
+                                  client.scheduler.address, "--format", "svg"])
+    expected = renderer.run("--batch", str(listing), "--format", "svg", "-o",
+                            str(tmp_path / "expected"))
+    assert status == expected.returncode == 2
+    assert capsys.readouterr().err == expected.stderr.decode().replace("curvarium-render: ", "")
+    assert [path.name for path in folder.iterdir()] == ["0002.svg"]
+    assert (folder / "0002.svg").read_bytes() == (tmp_path / "expected" / "0002.svg").read_bytes()

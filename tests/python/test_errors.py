@@ -119,6 +119,38 @@ def test_arguments_of_the_wrong_kind(kind, message, arguments):
     assert not isinstance(error.value, curvarium.CurvariumError)
 
 
+LINE = "(4, 42.000000, 13.000000,  2.000000,  7.000000,  1.000000,     113,1),"
+WRONG_LINE_ARGUMENTS = [
+    (TypeError, "line must be a str or bytes, not int", dict(line=4)),
+    (TypeError, "format must be a str, not int", dict(line=LINE, format=3)),
+    (ValueError, "format must be png, bmp, gif, svg or plot.svg, not 'jpeg'",
+     dict(line=LINE, format="jpeg")),
+    (ValueError, "seed must be 0 to 4294967295, not -1", dict(line=LINE, seed=-1)),
+]
+
+
+@pytest.mark.parametrize("kind, message, arguments", WRONG_LINE_ARGUMENTS)
+def test_batch_line_arguments_of_the_wrong_kind(kind, message, arguments):
+    with pytest.raises(kind) as error:
+        curvarium.redraw_line(**arguments)
+    assert str(error.value) == message
+    assert not isinstance(error.value, curvarium.CurvariumError)
+
+
+def test_a_batch_line_is_read_as_the_renderers_batch_reads_it():
+    # Its line end (LF or CR LF) is allowed, bytes are lines too, blanks and comments draw
+    # nothing, and a line too long for a record is refused before it is read.
+    drawn = curvarium.redraw_line(LINE)
+    assert curvarium.redraw_line(LINE.encode() + b"\r\n").png() == drawn.png()
+    assert curvarium.is_examples_line(LINE) and not curvarium.is_examples_line(drawn.record)
+    assert curvarium.redraw_line(drawn.record + "\n").png() == drawn.png()
+    assert curvarium.redraw_line(" \t") is None and curvarium.redraw_line("  # (4, 42)") is None
+    with pytest.raises(curvarium.RecordError) as refused:
+        curvarium.redraw_line("#" * (curvarium.LONGEST_LINE + 1))
+    assert str(refused.value) == ("the line is longer than the longest record, "
+                                  f"{curvarium.LONGEST_LINE} bytes")
+
+
 def test_a_path_with_a_null_byte_is_refused_as_open_refuses_it(tmp_path):
     notes = tmp_path / "notes.txt"
     notes.write_text("keep me\n")
