@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/picture_format.h"
+#include "generators/driver.h"
 #include "generators/recorded_generation.h"
 #include "params/box_panel.h"
 #include "params/box_texts.h"
@@ -28,6 +29,8 @@ namespace curvarium {
 // The panel: PanelOf(type) says which boxes and labels a type shows, hidden or disabled, and
 // whether M's label says kAutoscaleCaption instead.
 // Formats: kPictureFormats (files/picture_format.h), one row per format the program writes.
+// The caption of "Generate!" while idle and while a generation runs: kGenerateCaption,
+// kWorkingCaption.
 
 // The label beside each box, in the order of kBoxFields.
 inline constexpr std::array<std::string_view, kBoxFields.size()> kBoxLabels = {

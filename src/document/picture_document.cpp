@@ -23,7 +23,12 @@ TimeOfDayClock SeedClock(std::optional<std::uint32_t> seed) {
 PictureDocument::PictureDocument(Options options)
     : state_(std::make_unique<ProgramState>(std::move(options.clock))),
       check_(std::move(options.check)) {
-  StartLikeTheWindow(*state_);
+  state_->view = options.driver_view;
+  if (options.painted) {
+    StartLikeTheWindow(*state_);
+  } else {
+    FormCreate(*state_);
+  }
   if (check_) state_->area.set_poll(check_);
   // Only what the generators draw is recorded, not the window's own first paint.
   if (options.record_svg) recorder_ = std::make_unique<SvgRecorder>(*state_);
@@ -280,8 +285,9 @@ std::string PictureDocument::FileBytes(PictureFormat format,
 
 namespace {
 
-// Raises RecordError unless the pile of `state` was drawn again to its end as recorded.
-void CheckReplayed(const ProgramState& state, const PileOutcome& replayed,
+// Raises RecordError unless `pile`, the pile of `state` or that pile at the default view, was
+// drawn again to its end as recorded.
+void CheckReplayed(const PictureRecord& pile, const PileOutcome& replayed,
                    const ProgramState& replay) {
   if (!replayed.outcomes.empty() &&
       replayed.outcomes.back().result == GenerateOutcome::Result::kRecordError) {
@@ -289,39 +295,48 @@ void CheckReplayed(const ProgramState& state, const PileOutcome& replayed,
   }
   // The elements are written under the record of the whole pile: a pile that does not replay to
   // its end would contradict it.
-  if (replayed.outcomes.size() != state.pile.generations.size() || replay.pile != state.pile) {
+  if (replayed.outcomes.size() != pile.generations.size() || replay.pile != pile) {
     throw RecordError("the record does not draw again as recorded");
   }
 }
 
-std::string RecordOf(const ProgramState& state) {
-  return state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
+std::string RecordOf(const PictureRecord& pile) {
+  return pile.generations.empty() ? "" : WriteRecordLine(pile);
 }
 
 }  // namespace
 
-void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
+void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink) {
   // The description keeps the line "Save" would log for `state`.
-  WriteSvgStart(sink, ExampleLogLine(state.params), RecordOf(state));
+  WriteSvgStart(sink, ExampleLogLine(state.params), RecordOf(pile));
   ProgramState replay(state.random.clock());
   StartLikeTheWindow(replay);
   PileOutcome replayed;
   {
     const SvgRecorder recorder(replay, sink);
-    replayed = DrawPile(replay, ReplaySteps(state.pile), PileStop::kAtRefusal);
+    replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal);
   }
-  CheckReplayed(state, replayed, replay);
+  CheckReplayed(pile, replayed, replay);
   WriteSvgEnd(sink);
 }
 
-void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink,
+void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
+  WriteReplayedSvg(state, state.pile, sink);
+}
+
+void WriteReplayedPlotterSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
                              const FileOptions& options) {
   ProgramState replay(state.random.clock());
   StartLikeTheWindow(replay);
   PlotterSvgRecorder recorder(replay, options.dedupe);
-  const PileOutcome replayed = DrawPile(replay, ReplaySteps(state.pile), PileStop::kAtRefusal);
-  CheckReplayed(state, replayed, replay);
-  recorder.Write(sink, options, ExampleLogLine(state.params), RecordOf(state));
+  const PileOutcome replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal);
+  CheckReplayed(pile, replayed, replay);
+  recorder.Write(sink, options, ExampleLogLine(state.params), RecordOf(pile));
+}
+
+void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink,
+                             const FileOptions& options) {
+  WriteReplayedPlotterSvg(state, state.pile, sink, options);
 }
 
 std::string ReplayedSvg(const ProgramState& state) {

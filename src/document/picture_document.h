@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,6 +63,12 @@ class PictureDocument {
     // through a view calls it not.
     std::function<void()> progress;
     std::uint32_t progress_interval = 1 << 14;
+    // Started as the window is before the user can press anything, its first paint done
+    // (indicator, frame, white area), as every headless front end starts; false for a window
+    // that paints the document (Paint) whenever its window system asks, the first time too.
+    bool painted = true;
+    // Shown the caption of "Generate!" and the busy look as each generation starts and ends.
+    DriverView* driver_view = nullptr;
   };
 
   PictureDocument() : PictureDocument(Options{}) {}
@@ -153,6 +160,35 @@ class PictureDocument {
   void WriteRasterFile(PictureFormat format, const ImageRows& rows, ByteSink& sink,
                        std::optional<int> dots_per_inch = std::nullopt) const;
 
+  // For a window that shows the document's surface: the area, its frame and the indicator
+  // figures on the client surface, as the window shows them.
+  const ClientSurface& Surface() const;
+  // The window's background under everything, before a Paint: the whole surface in `colour`.
+  void FillSurface(Colour colour);
+  // The paint of the window: the indicator figures green, the frame, and the area whitened and
+  // painted back from the store (not on the very first paint), the pile then being the
+  // generations behind the store.
+  void Paint();
+  // Draws the pile on the area again as the view shows it: at the default view the area is
+  // cleared and the pile drawn again up to its first refusal; through another view the view's
+  // raster, 401 x 401, replaces the area's pixels and is captured into the store.
+  void DrawAreaThroughView();
+  // The outcome Generate(choice) would report if the reading refuses the texts, read into the
+  // parameter set as it stands, without drawing; nothing when they are accepted.
+  std::optional<GenerateOutcome> RefusalOf(const GenerationChoice& choice) const;
+  // "Save": the examples-log line of the parameters as they stand, then the area as the surface
+  // shows it in the next free picNNN.bmp of `folder`; returns the confirmation to show. Raises
+  // RunError as SaveExample does (files/picture_file.h).
+  std::string Save(const std::filesystem::path& folder = ".") const;
+  // The area as the surface shows it, whatever view it was drawn through, as a BMP, PNG or GIF
+  // file with the record and the examples-log line.
+  void WriteArea(PictureFormat format, ByteSink& sink) const;
+  // The SVG or plotter SVG (at 96 units per inch unless `options` say otherwise) of the whole
+  // drawing, whatever view is shown: the pile drawn again at the default view, under its record
+  // without the view.
+  void WriteWholeDrawing(PictureFormat format, ByteSink& sink,
+                         const FileOptions& options = {}) const;
+
   // Tests look at the program inside (tests/document_peer.h).
   friend struct DocumentPeer;
 
@@ -176,9 +212,13 @@ class ViewError : public std::runtime_error {
 // RecordError when a generation does not replay as recorded; `sink` then holds a part.
 void WriteReplayedSvg(const ProgramState& state, ByteSink& sink);
 std::string ReplayedSvg(const ProgramState& state);
+// The same for `pile` in place of the pile on `state`'s area.
+void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink);
 
 // The plotter SVG of the pile on `state`'s area (plotter_svg.h), drawn again in the same way and
 // laid out as `options` say. Its layers are complete only at the end, so it is written whole.
 void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink, const FileOptions& options);
+void WriteReplayedPlotterSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
+                             const FileOptions& options);
 
 }  // namespace curvarium

@@ -12,12 +12,16 @@ void FormCreate(ProgramState& state) {
   state.UsageCounts.fill(0);
 }
 
-void StartLikeTheWindow(ProgramState& state) {
-  FormCreate(state);
+void PaintArea(ProgramState& state) {
   DrawIndicator(state.surface, kGreen);
   state.area.DrawFrame();
   ClearAreaAndPile(state);
   RestoreAreaAndPile(state);
+}
+
+void StartLikeTheWindow(ProgramState& state) {
+  FormCreate(state);
+  PaintArea(state);
 }
 
 void FinishGeneration(ProgramState& state) {

@@ -13,6 +13,10 @@ inline constexpr const char* kWorkingCaption = "Working...";
 // Start-up: the store all white and every usage counter 0.
 void FormCreate(ProgramState& state);
 
+// The paint's drawing on the surface: the indicator figures green, the frame, the area whitened
+// and painted back from the store (not on the very first paint).
+void PaintArea(ProgramState& state);
+
 // What the window does to a fresh program before the user can press anything: start-up (store
 // white, usage counters 0) and the first paint (indicator, frame, white area). Headless callers
 // start from here so that their pictures equal the window's.
