@@ -3,13 +3,11 @@
 
 #include <QImage>
 
+#include "document/badges.h"
+
 namespace curvarium {
 
-// The About window's two small decorations, 45 x 55 pixels on white, drawn by the program's own
-// surface and pen: an epicycloid rosette and a Koch snowflake.
-inline constexpr int kBadgeWidth = 45;
-inline constexpr int kBadgeHeight = 55;
-
+// The badges of document/badges.h as images for the window's icon and the About window.
 QImage RosetteBadge();
 QImage SnowflakeBadge();
 

@@ -8,9 +8,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "document/pile_drawing.h"
-#include "document/view_drawing.h"
-#include "params/view_moves.h"
+#include "document/texts.h"
 
 namespace curvarium {
 
@@ -35,7 +33,7 @@ QPoint AreaPixel(QPoint client) {
 }  // namespace
 
 PlaneView TForm1::ShownView() const {
-  return *ReadView(state_.pile.view.value_or(ViewTexts{})).view;
+  return *ReadView(document_.Record().view.value_or(ViewTexts{})).view;
 }
 
 bool TForm1::GoToView(const std::optional<ViewTexts>& view) {
@@ -54,33 +52,14 @@ bool TForm1::GoToView(const std::optional<ViewTexts>& view) {
 }
 
 void TForm1::ShowView(const std::optional<ViewTexts>& view) {
-  PictureRecord pile = state_.pile;
-  pile.view = view && !ReadView(*view).view->IsDefault() ? view : std::nullopt;
-  state_.pile.view = pile.view;
-  state_.stored_pile.view = pile.view;
-  DrawThroughShownView();
+  // Every view in the list was read when it was first shown, so none is refused here.
+  document_.SetView(view);
+  document_.DrawAreaThroughView();
   UpdateViewActions();
 }
 
-void TForm1::DrawThroughShownView() {
-  const PictureRecord pile = state_.pile;
-  if (!pile.view) {
-    // The area itself is the default view: the pile is drawn on it again.
-    ClearAreaAndPile(state_);
-    if (!pile.generations.empty()) DrawPile(state_, ReplaySteps(pile), PileStop::kAtRefusal);
-    return;
-  }
-  const RgbImage image =
-      DrawnThroughView(pile, state_.random.clock(), ShownView(), 0, DrawingArea::kSize);
-  for (int y = 0; y < image.height; ++y) {
-    // ToRgb swaps red and blue, so it also turns 0xRRGGBB back into a colour.
-    for (int x = 0; x < image.width; ++x) state_.area.PlotPoint(x, y, ToRgb(image.at(x, y)));
-  }
-  state_.area.CaptureArea();
-}
-
 void TForm1::UpdateViewActions() {
-  const std::optional<ViewTexts>& view = state_.pile.view;
+  const std::optional<ViewTexts>& view = document_.Record().view;
   setWindowTitle(view ? "Curvarium - view " + QString::fromStdString(RectangleText(*view))
                       : "Curvarium");
   view_back_->setEnabled(view_at_ > 0);
@@ -93,7 +72,7 @@ void TForm1::ZoomOut() {
 }
 
 void TForm1::ResetView() {
-  if (state_.pile.view) GoToView(std::nullopt);
+  if (document_.Record().view) GoToView(std::nullopt);
 }
 
 void TForm1::ViewBack() {

@@ -25,9 +25,8 @@ int main(int argc, char* argv[]) {
   // Lets the desktop match the window to its launcher entry and icon.
   QGuiApplication::setDesktopFileName("org.curvarium.Curvarium");
 
-  curvarium::ProgramState state;
   curvarium::QtMessageBoxes messages;
-  curvarium::TForm1 Form1(state, messages);
+  curvarium::TForm1 Form1(messages);
   messages.set_owner(&Form1);
   curvarium::TForm2 Form2(&Form1);
   Form1.SetAboutWindow(&Form2);

@@ -27,15 +27,7 @@
 #include "app/about_pictures.h"
 #include "app/about_window.h"
 #include "app/fonts.h"
-#include "core/errors.h"
 #include "document/outcome_text.h"
-#include "drawing/indicator.h"
-#include "files/picture_file.h"
-#include "generators/driver.h"
-#include "generators/recorded_generation.h"
-#include "params/box_panel.h"
-#include "params/nudge.h"
-#include "params/recommended_sets.h"
 
 namespace curvarium {
 
@@ -103,17 +95,33 @@ ParameterBox* MakeEdit(QWidget* parent, ParameterField field, const char* text, 
   return edit;
 }
 
-ListBox* MakeList(QWidget* parent, const QStringList& items, QRect place) {
+template <std::size_t kCount>
+ListBox* MakeList(QWidget* parent, const std::array<std::string_view, kCount>& names, QRect place) {
+  QStringList items;
+  for (const std::string_view name : names) {
+    items.push_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  }
   auto* list = new ListBox(items, parent);
   list->setGeometry(place);
   list->setFont(FormFont(13));
   return list;
 }
 
+// A document that the window paints itself, showing it the driver's caption and busy look.
+PictureDocument::Options WindowDocument(TimeOfDayClock clock, DriverView* view) {
+  PictureDocument::Options options(std::move(clock));
+  options.painted = false;
+  options.driver_view = view;
+  return options;
+}
+
 }  // namespace
 
-TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
-    : QWidget(parent), state_(state), messages_(messages), help_(messages, this) {
+TForm1::TForm1(MessageBoxes& messages, TimeOfDayClock clock, QWidget* parent)
+    : QWidget(parent),
+      messages_(messages),
+      document_(WindowDocument(std::move(clock), this)),
+      help_(messages, this) {
   setWindowTitle("Curvarium");
   setWindowIcon(QPixmap::fromImage(RosetteBadge()));
   setFont(FormFont(kWindowFont));
@@ -126,12 +134,8 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   Button2 = MakeButton(this, "About", {552, 8, 73, 25}, 16);
   Button3 = MakeButton(this, kGenerateCaption, {456, 376, 89, 33}, 16);
   Button4 = MakeButton(this, "Get Random Recommended Parameters", {424, 344, 201, 25}, kWindowFont);
-  ListBox1 = MakeList(this,
-                      {"Hopalong", "CircleSquare", "Mandelbrot", "Graphtals", "Epicycloid",
-                       "Hypocycloid", "Corners", "Koch snowflake", "Dragon curve"},
-                      {424, 88, 121, 121});
-  ListBox2 = MakeList(this, {"Groups", "In order", "Random", "Black", "Red", "Green", "Blue"},
-                      {552, 88, 73, 121});
+  ListBox1 = MakeList(this, kPictureTypeNames, {424, 88, 121, 121});
+  ListBox2 = MakeList(this, kColourSchemeNames, {552, 88, 73, 121});
   Button6 = MakeButton(this, "Save", {552, 40, 73, 25}, 16);
   aaa = MakeEdit(this, ParameterField::kA, "1.0", {448, 240});
   bbb = MakeEdit(this, ParameterField::kB, "1.0", {448, 272});
@@ -185,26 +189,18 @@ TForm1::TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent)
   create();
   windowHandle()->installEventFilter(this);
   setAcceptDrops(true);
-
-  state_.view = this;
-  FormCreate(state_);
 }
 
-TForm1::~TForm1() {
-  if (state_.view == this) state_.view = nullptr;
-}
+TForm1::~TForm1() = default;
 
 void TForm1::FormPaint() {
-  DrawIndicator(state_.surface, kGreen);
-  state_.area.DrawFrame();
-  ClearAreaAndPile(state_);
   if (ListBox1->ItemIndex() < 0) {
     ListBox1->SetItemIndex(0);
     Label7->hide();
     ddd->hide();
   }
   if (ListBox2->ItemIndex() < 0) ListBox2->SetItemIndex(0);
-  RestoreAreaAndPile(state_);
+  document_.Paint();
 }
 
 void TForm1::Button1Click() {
@@ -228,13 +224,13 @@ void TForm1::Button3Click() {
         choice.texts == last.texts) {
       armed_record_ = std::move(armed);
       ReplayArmedRecord();
-      if (state_.pile.view) DrawThroughShownView();
+      if (document_.Record().view) document_.DrawAreaThroughView();
       return;
     }
   }
-  ReportOutcome(Generate(state_, Choice()));
+  ReportOutcome(document_.Generate(Choice()));
   // The generation drew on the area as the default view shows it.
-  if (state_.pile.view) DrawThroughShownView();
+  if (document_.Record().view) document_.DrawAreaThroughView();
 }
 
 GenerationChoice TForm1::Choice() const {
@@ -258,8 +254,7 @@ bool TForm1::ReportOutcome(const GenerateOutcome& outcome) {
 }
 
 void TForm1::Button4Click() {
-  const std::optional<RecommendedPick> pick =
-      PickRecommendedSet(ListBox1->ItemIndex(), state_.params, state_.UsageCounts, state_.random);
+  const std::optional<RecommendedPick> pick = document_.PickRecommended(ListBox1->ItemIndex());
   if (!pick) return;
   ShowTexts(pick->texts);
   ListBox2->SetItemIndex(pick->color_scheme);
@@ -267,11 +262,11 @@ void TForm1::Button4Click() {
 
 void TForm1::Button6Click() {
   // The surface is what the window shows, so the picture is the area as displayed.
-  messages_.Information(SaveExample(state_.params, state_.surface));
+  messages_.Information(document_.Save());
 }
 
 void TForm1::Button7Click() {
-  ClearAreaAndPile(state_);
+  document_.Clear();
 }
 
 void TForm1::ListBox1Click() {
@@ -282,7 +277,9 @@ void TForm1::ListBox1Click() {
   Apply(panel[ParameterField::kB], Label5, bbb);
   Apply(panel[ParameterField::kC], Label6, ccc);
   Apply(panel[ParameterField::kD], Label7, ddd);
-  Label8->setText(panel.m_autoscaled ? kAutoscaleCaption : "M=");
+  Label8->setText(panel.m_autoscaled ? QString::fromUtf8(kAutoscaleCaption.data(),
+                                                         qsizetype(kAutoscaleCaption.size()))
+                                     : QString("M="));
   Label8->setEnabled(!panel.m_autoscaled);
   // The label sizes itself to its caption.
   Label8->resize(std::max(Label8->sizeHint().width(), 1), Label8->height());
@@ -326,13 +323,13 @@ void TForm1::BuildAreaMenu() {
   UpdateViewActions();
   // Only a pile since the last "Clear" has a record to copy.
   connect(area_menu_, &QMenu::aboutToShow, this,
-          [this] { copy_parameters_->setEnabled(!state_.pile.generations.empty()); });
+          [this] { copy_parameters_->setEnabled(!document_.Record().generations.empty()); });
   // The shortcuts work while the menu is closed; a box with the focus keeps its own.
   addActions(area_menu_->actions());
 }
 
 QImage TForm1::AreaImage() const {
-  return SurfaceImage(state_.surface, 1)
+  return SurfaceImage(document_.Surface(), 1)
       .copy(DrawingArea::kOffset, DrawingArea::kOffset, DrawingArea::kSize, DrawingArea::kSize);
 }
 
@@ -388,7 +385,7 @@ void TForm1::ShowBusyLookNow() {
 }
 
 void TForm1::SystemPaint() {
-  state_.surface.Fill(ToColour(palette().color(QPalette::Window)));
+  document_.FillSurface(ToColour(palette().color(QPalette::Window)));
   Guarded(&TForm1::FormPaint);
 }
 
@@ -396,7 +393,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
   const int scale = std::max(1, qRound(devicePixelRatioF()));
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  painter.drawImage(QPoint(0, 0), SurfaceImage(state_.surface, scale));
+  painter.drawImage(QPoint(0, 0), SurfaceImage(document_.Surface(), scale));
   if (zoom_frame_) {
     painter.setPen(QPen(Qt::black, 0));
     painter.drawRect(zoom_frame_->translated(DrawingArea::kOffset, DrawingArea::kOffset));

@@ -18,13 +18,10 @@
 #include "app/list_box.h"
 #include "app/message_boxes.h"
 #include "app/parameter_box.h"
-#include "files/picture_format.h"
+#include "document/catalogue.h"
+#include "document/picture_document.h"
+#include "document/texts.h"
 #include "files/picture_source.h"
-#include "generators/program_state.h"
-#include "generators/recorded_generation.h"
-#include "params/box_texts.h"
-#include "params/read_parameters.h"
-#include "params/view.h"
 
 class QAction;
 class QDragEnterEvent;
@@ -41,10 +38,10 @@ namespace curvarium {
 
 class TForm2;
 
-// The main window Form1: the drawing area, painted from the off-screen client surface, the two
-// lists, the parameter panel and the buttons. It is the generation driver's view. Every handler
-// runs to completion without yielding to the event loop; a run-time error raised by a handler
-// ends it and is shown in the error box.
+// The main window Form1: the drawing area, painted from the client surface of its picture
+// document, the two lists, the parameter panel and the buttons. It is the generation driver's
+// view. Every handler runs to completion without yielding to the event loop; a run-time error
+// raised by a handler ends it and is shown in the error box.
 class TForm1 : public QWidget, public DriverView {
   Q_OBJECT
 
@@ -53,10 +50,11 @@ class TForm1 : public QWidget, public DriverView {
   static constexpr int kClientHeight = 420;
   static constexpr int kLeft = 85;
   static constexpr int kTop = 73;
-  static constexpr const char* kAutoscaleCaption = "      autoscale";
 
-  // Runs FormCreate on the program state, as the last step of creating the window.
-  TForm1(ProgramState& state, MessageBoxes& messages, QWidget* parent = nullptr);
+  // Starts its document as the program starts (FormCreate), every reseed reading `clock`; the
+  // window system's first request for the window's contents is the first paint.
+  explicit TForm1(MessageBoxes& messages, TimeOfDayClock clock = SystemTimeOfDay,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The file dialogs the window asks; by default the toolkit's. Not owned.
@@ -65,7 +63,8 @@ class TForm1 : public QWidget, public DriverView {
   // The About window that "About" shows.
   void SetAboutWindow(TForm2* about) { about_ = about; }
 
-  ProgramState& state() { return state_; }
+  // The picture the window shows and draws on.
+  PictureDocument& document() { return document_; }
   MessageBoxes& messages() { return messages_; }
   HelpLayer& help() { return help_; }
 
@@ -146,7 +145,7 @@ class TForm1 : public QWidget, public DriverView {
   // goes after the current one in the list that Back and Forward walk; a view ReadView refuses
   // is reported in a warning box and changes nothing. Nothing is the default view.
   bool GoToView(const std::optional<ViewTexts>& view);
-  const std::optional<ViewTexts>& ShownViewTexts() const { return state_.pile.view; }
+  const std::optional<ViewTexts>& ShownViewTexts() const { return document_.Record().view; }
   PlaneView ShownView() const;
   void ZoomOut();
   void ResetView();
@@ -215,13 +214,11 @@ class TForm1 : public QWidget, public DriverView {
   void ShowTexts(const EditTexts& texts);
   // Shows `view` without changing the list of views.
   void ShowView(const std::optional<ViewTexts>& view);
-  // Draws the pile on the area through the view of its record.
-  void DrawThroughShownView();
   // The title, and which of the view actions apply.
   void UpdateViewActions();
 
-  ProgramState& state_;
   MessageBoxes& messages_;
+  PictureDocument document_;
   HelpLayer help_;
   TForm2* about_ = nullptr;
   QMenu* area_menu_ = nullptr;

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <string>
 
-#include "params/read_parameters.h"
+#include "document/catalogue.h"
 
 class QKeyEvent;
 class QWheelEvent;

@@ -17,12 +17,9 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "core/errors.h"
-#include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/output_file.h"
 #include "files/picture_source.h"
-#include "files/picture_writer.h"
 
 namespace curvarium {
 
@@ -70,26 +67,21 @@ void TForm1::ExportPicture(PictureFormat format) {
           : SaveQuestion{"Export PNG", "curvarium.png", "PNG pictures (*.png)", "png"};
   const std::optional<std::string> name = dialogs_->SaveFileName(question);
   if (!name) return;
-  if (!IsVectorFormat(format)) {
-    WriteOutputFile(*name, PictureFileBytes(format, state_, nullptr));
-    return;
-  }
-  // The drawing operations are those of the pile, drawn again from its record on a fresh area
-  // with a recorder watching, as the renderer draws a record; an SVG's go straight into the
-  // file, a plotter SVG's into their layers first. The plotter SVG is the area at 96 units per
-  // inch, as the renderer writes it without a paper size.
   OutputFile file(*name);
-  if (format == PictureFormat::kSvg) {
-    WriteReplayedSvg(state_, file);
+  if (IsVectorFormat(format)) {
+    // The drawing operations are those of the pile, drawn again from its record on a fresh area
+    // with a recorder watching, as the renderer draws a record. The plotter SVG is the area at
+    // 96 units per inch, as the renderer writes it without a paper size.
+    document_.WriteWholeDrawing(format, file);
   } else {
-    WriteReplayedPlotterSvg(state_, file, FileOptions{});
+    document_.WriteArea(format, file);
   }
   file.Commit();
 }
 
 void TForm1::CopyParameters() {
-  if (state_.pile.generations.empty()) return;
-  const std::string line = WriteRecordLine(state_.pile);
+  const std::string line = document_.RecordLine();
+  if (line.empty()) return;
   QGuiApplication::clipboard()->setText(QString::fromLatin1(line.data(), qsizetype(line.size())));
 }
 
@@ -177,13 +169,13 @@ void TForm1::ReplayArmedRecord() {
   for (const GenerationRecord& generation : record.generations) {
     const GenerationChoice choice{generation.picture_type, generation.color_scheme,
                                   generation.texts};
-    if (RefusalOf(state_.params, choice)) {
-      ReportOutcome(Generate(state_, choice));
+    if (document_.RefusalOf(choice)) {
+      ReportOutcome(document_.Generate(choice));
       return;
     }
   }
-  ClearAreaAndPile(state_);
-  ReportOutcome(DrawPile(state_, ReplaySteps(record), PileStop::kAtAnyError).Final());
+  document_.Clear();
+  ReportOutcome(document_.Draw(ReplaySteps(record), PileStop::kAtAnyError).Final());
 }
 
 }  // namespace curvarium

@@ -29,8 +29,8 @@ class DriverView {
 
 inline constexpr int kRecommendedSetCount = 38;
 
-// All program-wide state, owned by whoever runs the program (the window or the renderer) and
-// passed by reference, so every test can start from a fresh program.
+// All program-wide state, owned by the picture document that runs the program (every front end
+// draws through one) and passed by reference, so every test can start from a fresh program.
 struct ProgramState {
   explicit ProgramState(TimeOfDayClock clock = SystemTimeOfDay)
       : area(surface), random(std::move(clock)), target(&area) {}

@@ -13,10 +13,9 @@ namespace {
 
 // The main window with its About window, whose shell only records what it was asked to open.
 struct Program {
-  ProgramState state;
   RecordingMessageBoxes messages;
   std::vector<QUrl> opened;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
   TForm2 about{&form, [this](const QUrl& url) { opened.push_back(url); }};
   Program() { form.SetAboutWindow(&about); }
 };

@@ -11,6 +11,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "document_peer.h"
 #include "drawing/colours.h"
 
 namespace curvarium {
@@ -21,9 +22,9 @@ struct Program {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
   }
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 
   // A dragon curve in green, over the white area.
   void DrawPicture() {

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "document/picture_document.h"
+#include "document_peer.h"
 #include "params/view_moves.h"
 
 namespace curvarium {
@@ -24,9 +25,9 @@ struct Program {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
   }
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 
   void Draw(int type, int scheme, const EditTexts& texts) {
     form.ListBox1->SetItemIndex(type);

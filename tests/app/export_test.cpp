@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/message_boxes.h"
 #include "document/picture_document.h"
+#include "document_peer.h"
 #include "files/area_image.h"
 #include "files/picture_source.h"
 #include "files/png_file.h"
@@ -30,10 +31,10 @@ struct Program {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
   }
-  ProgramState state;
   RecordingMessageBoxes messages;
   ScriptedFileDialogs dialogs;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 
   void Generate(int type, int scheme, const EditTexts& texts) {
     form.ListBox1->SetItemIndex(type);
@@ -78,6 +79,7 @@ class ExportTest : public QObject {
   void pngHoldsTheAreaAsShownAndItsRecord();
   void svgHoldsTheDrawingOfThePile();
   void plotterSvgIsTheRenderersOfThePile();
+  void exportsWhileAViewIsShown();
   void cancelledOrFailedExportLeavesNoFile();
 };
 
@@ -140,6 +142,32 @@ void ExportTest::plotterSvgIsTheRenderersOfThePile() {
   const std::string expected = again.FileBytes(PictureFormat::kPlotterSvg);
   QCOMPARE(Contents(path), expected);
   QVERIFY(expected.find("inkscape:groupmode=\"layer\"") != std::string::npos);
+}
+
+// Zoomed in, the PNG holds the area as shown under the record with the view, and the SVGs hold
+// the whole drawing, as at the default view.
+void ExportTest::exportsWhileAViewIsShown() {
+  QTemporaryDir folder;
+  Program program;
+  program.DrawPile();
+  auto exported = [&](QAction* action, const QString& name) {
+    const QString path = folder.filePath(name);
+    program.dialogs.answers = {QFile::encodeName(path).toStdString()};
+    action->trigger();
+    return Contents(path);
+  };
+  const std::string svg = exported(program.form.ExportSvgAction(), "whole.svg");
+  const std::string plotter = exported(program.form.ExportPlotterSvgAction(), "whole.plot.svg");
+
+  QVERIFY(program.form.GoToView(ViewTexts{"100", "150", "300", "350", 401, 401}));
+  QCOMPARE(exported(program.form.ExportSvgAction(), "zoomed.svg"), svg);
+  QCOMPARE(exported(program.form.ExportPlotterSvgAction(), "zoomed.plot.svg"), plotter);
+  const DecodedPng png = DecodePng(exported(program.form.ExportPngAction(), "zoomed.png"));
+  QVERIFY(program.messages.boxes.empty());
+  QVERIFY(png.image == AreaImage(program.state.surface));
+  const std::string record = TextOf(png.texts, kPngRecordKey);
+  QCOMPARE(record, WriteRecordLine(program.state.pile));
+  QVERIFY(record.find("view=100:150:300:350:401x401") != std::string::npos);
 }
 
 void ExportTest::cancelledOrFailedExportLeavesNoFile() {

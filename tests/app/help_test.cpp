@@ -146,9 +146,8 @@ void HelpTest::helpButtonAndHelpKeyShowTheirContexts() {
   QTemporaryDir root;
   const std::filesystem::path folder = root.path().toStdString();
   WriteFile(folder / kHelpFileName, kSmallHelp);
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form(state, messages);
+  TForm1 form(messages);
   form.help().set_folders({folder});
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -13,6 +13,7 @@
 
 #include "app/list_box.h"
 #include "app/message_boxes.h"
+#include "document_peer.h"
 #include "drawing/colours.h"
 #include "generators/driver.h"
 #include "generators/recorded_generation.h"
@@ -24,9 +25,9 @@ using Kind = RecordingMessageBoxes::Kind;
 
 // A fresh program: its state, its message boxes answered by recording, its main window.
 struct Program {
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 };
 
 // A pixel of each indicator rosette, and a pixel of the area's frame.

@@ -12,6 +12,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "document_peer.h"
 #include "drawing/colours.h"
 #include "generators/driver.h"
 
@@ -41,9 +42,9 @@ struct Program {
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
     state.view = &counter;
   }
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
   GenerationCounter counter{form};
 
   ParameterBox* Box(char letter) {

@@ -14,6 +14,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "document_peer.h"
 #include "drawing/colours.h"
 
 namespace curvarium {
@@ -24,15 +25,15 @@ using Boxes = std::vector<RecordingMessageBoxes::Box>;
 
 // A shown window whose clock reads `time` at every reseed.
 struct Program {
-  explicit Program(std::uint32_t time = 45296789) : state([time] { return time; }) {
+  explicit Program(std::uint32_t time = 45296789) : form(messages, [time] { return time; }) {
     form.SetFileDialogs(dialogs);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the main window was not shown");
   }
-  ProgramState state;
   RecordingMessageBoxes messages;
   ScriptedFileDialogs dialogs;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 
   void Set(int type, int scheme, const EditTexts& texts) {
     form.ListBox1->SetItemIndex(type);

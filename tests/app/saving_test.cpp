@@ -13,6 +13,7 @@
 #include "app/list_box.h"
 #include "app/main_window.h"
 #include "app/message_boxes.h"
+#include "document_peer.h"
 #include "drawing/colours.h"
 #include "files/picture_file.h"
 
@@ -29,9 +30,9 @@ struct Program {
 
   QTemporaryDir folder;
   QString previous;
-  ProgramState state;
   RecordingMessageBoxes messages;
-  TForm1 form{state, messages};
+  TForm1 form{messages};
+  ProgramState& state = DocumentPeer::State(form.document());
 };
 
 bool Show(TForm1& form) {
