@@ -25,7 +25,18 @@ machine (the Debian package python3-curvarium, or pip install . from a checkout)
 
 The client reads the batch a line at a time and keeps only a window of lines under way, taken
 as they complete, so its memory does not grow with the batch; a worker returns only the line's
-message. On a terminal one line that rewrites itself counts the lines drawn.
+message. On a terminal one line that rewrites itself shows the progress as the renderer's
+does: the lines drawn, of how many when BATCH is a file (counted in a first pass), the time
+elapsed and the time left.
+
+Dask's own progress displays do not fit this way of drawing: distributed.progress() and its
+bars follow a set of futures fixed when they start, and on a console block until all of them
+are done, so they would need every line's future at once, which is the memory this example
+does not spend, and would hold back the results it takes as they complete;
+dask.diagnostics.ProgressBar sees only the local schedulers, not a cluster's tasks. The
+dashboard's progress page shows a cluster's tasks as they run, but it needs Bokeh, which
+Debian 12 does not package; where it is installed, start the scheduler with a dashboard to
+watch it there.
 """
 
 import argparse
@@ -83,11 +94,48 @@ def batch_lines(path: Path):
                 yield number, line
 
 
+def duration(seconds: float) -> str:
+    """ "0:07", "12:30", "1:02:03"."""
+    seconds = int(seconds)
+    if seconds >= 3600:
+        return f"{seconds // 3600}:{seconds // 60 % 60:02d}:{seconds % 60:02d}"
+    return f"{seconds // 60}:{seconds % 60:02d}"
+
+
+class ProgressLine:
+    """One line on standard error that rewrites itself at most every tenth of a second: "K of
+    N lines drawn  0:07 elapsed  0:03 left"."""
+
+    def __init__(self, total: int):
+        self.total = total
+        self.start = self.shown = time.monotonic()
+        self.length = 0
+
+    def update(self, done: int) -> None:
+        now = time.monotonic()
+        if (self.total == 0 or done < self.total) and now - self.shown < 0.1:
+            return
+        self.shown = now
+        elapsed = now - self.start
+        text = f"{done}" + (f" of {self.total}" if self.total else "") + " lines drawn"
+        text += f"  {duration(elapsed)} elapsed"
+        if 0 < done < self.total:
+            text += f"  {duration(elapsed * (self.total - done) / done)} left"
+        print("\r" + text.ljust(self.length), end="", file=sys.stderr, flush=True)
+        self.length = len(text)
+
+    def finish(self) -> None:
+        if self.length:
+            print(file=sys.stderr, flush=True)
+
+
 def draw_batch(client: Client, batch: Path, folder: Path, file_format: str, seed: int,
                ahead: int, show_progress: bool) -> tuple[list[tuple[int, str, bool]], int]:
     """Draws every line of BATCH on the cluster with at most `ahead` lines under way; the
     failures in line order, and how many lines were lines of the examples log."""
     lines = batch_lines(batch)
+    if show_progress:
+        progress = ProgressLine(sum(1 for _ in batch_lines(batch)) if batch.is_file() else 0)
 
     failures = []
     log_lines = 0
@@ -112,7 +160,7 @@ def draw_batch(client: Client, batch: Path, folder: Path, file_format: str, seed
     under_way = as_completed(submitted(ahead))
     for drawn, finished in enumerate(under_way, 1):
         if show_progress:
-            print(f"\rdask_batch: {drawn} lines drawn", end="", file=sys.stderr, flush=True)
+            progress.update(drawn)
         number, message, arithmetic, from_log = finished.result()
         if message:
             failures.append((number, message, arithmetic))
@@ -121,7 +169,7 @@ def draw_batch(client: Client, batch: Path, folder: Path, file_format: str, seed
             under_way.add(future)
         finished.release()
     if show_progress:
-        print(file=sys.stderr)
+        progress.finish()
     failures.sort()
     return failures, log_lines
 

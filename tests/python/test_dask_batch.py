@@ -5,6 +5,7 @@ failing lines as the renderer lists them."""
 
 import importlib.util
 import os
+import re
 from pathlib import Path
 
 import pytest
@@ -86,3 +87,12 @@ def test_a_view_is_refused_for_a_format_that_holds_none_as_the_renderer_refuses_
     assert capsys.readouterr().err == expected.stderr.decode().replace("curvarium-render: ", "")
     assert [path.name for path in folder.iterdir()] == ["0002.svg"]
     assert (folder / "0002.svg").read_bytes() == (tmp_path / "expected" / "0002.svg").read_bytes()
+
+
+def test_the_progress_line_counts_the_lines_drawn_of_those_to_draw(client, tmp_path, capsys):
+    listing = tmp_path / "records.txt"
+    listing.write_text("\n".join(["# three lines to draw", LOGGED[0], "", VIEW, "hello"]) + "\n")
+    failures, log_lines = load_example().draw_batch(client, listing, tmp_path, "png", 0, 8, True)
+    assert [number for number, _, _ in failures] == [5] and log_lines == 1
+    shown = capsys.readouterr().err
+    assert re.fullmatch(r"(\r[^\r\n]*)*\r3 of 3 lines drawn  0:0\d elapsed *\n", shown), shown
