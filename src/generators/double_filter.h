@@ -70,4 +70,15 @@ inline bool StoreReal6(double approx, double error, double& stored) {
           std::bit_cast<std::uint64_t>(Real6Rounding(high)));
 }
 
+// A value known to lie at most `error` from `approx`, which is below 2^30 in magnitude,
+// truncated toward zero, for an error of at least 2^-52 |approx| (or none): refused where the
+// wider interval reaches a nonzero integer, since truncation is monotonic and constant between
+// them.
+inline bool TruncToInt32(double approx, double error, std::int32_t& truncated) {
+  if (!((Magnitude(approx) < 0x1p30) & (error < 1))) return false;
+  truncated = static_cast<std::int32_t>(approx);
+  return static_cast<std::int32_t>(approx - 2 * error) ==
+         static_cast<std::int32_t>(approx + 2 * error);
+}
+
 }  // namespace curvarium::double_filter

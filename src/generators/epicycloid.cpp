@@ -8,17 +8,15 @@
 #include "core/trig.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/roulette_filtered.h"
 
 namespace curvarium {
 
 namespace {
 
-// One step of the rolling angle is kAngleStep / d; the constant is a little less than 2 pi.
-constexpr Extended kAngleStep = 6.2831852_x;
-// The curve is scaled so that its farthest reach is 195 pixels from the centre.
-constexpr Extended kScaleRadius = 195;
-// The centre of both circles in area units.
-constexpr std::int32_t kCentre = 200;
+using roulette::kAngleStep;
+using roulette::kCentre;
+using roulette::kScaleRadius;
 
 // A scaled point in area units; 64 bits, since a hypocycloid's point can lie near the end of
 // the 32-bit range before the centre is added.
@@ -63,7 +61,7 @@ CurvePoint RoulettePoint(const RouletteCircles& circles, Real6 t) {
 
 // One connected path drawn with the pen: a point off the target is skipped, still advancing the
 // angle and using up its colour, and the next point on it is joined to the last one drawn.
-void DrawRoulette(ProgramState& state, RollingSide side) {
+void DrawExactRoulette(ProgramState& state, RollingSide side) {
   const ParameterSet& params = state.params;
   const RouletteCircles circles = CirclesOf(params, side);
   DrawingTarget& target = *state.target;
@@ -82,6 +80,16 @@ void DrawRoulette(ProgramState& state, RollingSide side) {
     }
   }
   FinishGeneration(state);
+}
+
+// The software arithmetic decides the roulette's stores and truncations in double where a
+// proven bound allows it (roulette_filtered.h); the same points either way.
+void DrawRoulette(ProgramState& state, RollingSide side) {
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  DrawFilteredRoulette(state, side);
+#else
+  DrawExactRoulette(state, side);
+#endif
 }
 
 void DrawEpicycloid(ProgramState& state) {

@@ -1,11 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
+
 #include "core/real6.h"
 #include "generators/program_state.h"
 #include "params/parameter_set.h"
 
 namespace curvarium {
+
+namespace roulette {
+
+// One step of the rolling angle is kAngleStep / d; the constant is a little less than 2 pi.
+inline constexpr Extended kAngleStep = 6.2831852_x;
+// The curve is scaled so that its farthest reach is 195 pixels from the centre.
+inline constexpr Extended kScaleRadius = 195;
+// The centre of both circles in area units.
+inline constexpr std::int32_t kCentre = 200;
+
+}  // namespace roulette
 
 // A point of the roulette curve, scaled to whole pixels about the centre of the area.
 struct CurvePoint {
@@ -35,7 +48,10 @@ RouletteCircles CirclesOf(const ParameterSet& params, RollingSide side);
 CurvePoint RoulettePoint(const RouletteCircles& circles, Real6 t);
 
 // The roulette of the set's parameters (ParamD steps per turn, ParamN turns), rolling on
-// `side`.
+// `side`: DrawExactRoulette in the hardware build, DrawFilteredRoulette (roulette_filtered.h)
+// in the software build.
 void DrawRoulette(ProgramState& state, RollingSide side);
+// Every point by RoulettePoint, each step's expressions in 80 bits.
+void DrawExactRoulette(ProgramState& state, RollingSide side);
 
 }  // namespace curvarium
