@@ -22,6 +22,12 @@ const kProgressAfterMs = 333;
 // The area's raster at most this many device pixels a side (64 MiB of canvas); a larger area
 // shows it scaled up.
 const kLargestAreaSide = 4096;
+// Posters: the whole area at these multiples of its 401 pixels (each area point then falls on
+// a pixel), up to the largest view the library draws. Their rows come from the pool in bands of
+// at most 8 MiB, a few bands ahead of the one being written, so memory holds bands and not the
+// poster; the file itself goes into the browser's blob storage as it is made.
+const kPosterMultiples = [5, 10, 20, 40, 80];
+const kPosterBandBytes = 8 << 20;
 
 // What the library lists, labels and writes (cv_catalogue), asked for once at start-up.
 let catalogue = null;
@@ -66,6 +72,27 @@ function fitCanvas(width, height) {
   canvas.height = height;
   context.imageSmoothingEnabled = false;
   context.drawImage(before, 0, 0, width, height);
+  showPosterSizes();
+}
+
+// The raster of a poster whose longer side is `side`, the other in proportion, as
+// cv_sized_record makes it.
+function posterRaster(side) {
+  const longer = Math.max(canvas.width, canvas.height);
+  const scaled = (pixels) => Math.max(1, Math.floor((pixels * side + Math.floor(longer / 2)) / longer));
+  return [scaled(canvas.width), scaled(canvas.height)];
+}
+
+// "Download PNG" offers the size shown and posters larger than it.
+function showPosterSizes() {
+  const list = $('png-size');
+  const chosen = Number(list.value);
+  const largest = catalogue ? catalogue.limits.largest_view_side : 0;
+  const sides = kPosterMultiples.map((k) => k * 401)
+    .filter((side) => side > Math.max(canvas.width, canvas.height) && side <= largest);
+  list.replaceChildren(new Option(`${canvas.width} × ${canvas.height} (shown)`, '0'),
+    ...sides.map((side) => new Option(posterRaster(side).join(' × '), String(side))));
+  list.value = sides.includes(chosen) ? String(chosen) : '0';
 }
 
 function paint({ pixels, width, height }) {
@@ -644,7 +671,7 @@ async function nudge(field, units) {
 
 function download(bytes, type, name) {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.href = URL.createObjectURL(bytes instanceof Blob ? bytes : new Blob([bytes], { type }));
   link.download = name;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
@@ -659,6 +686,64 @@ async function downloadFile(format, type, name) {
   const reply = await keep('file', { format });
   if (reply.bytes) download(reply.bytes, type, name);
   else say(reply.message);
+}
+
+function showPosterProgress(fraction) {
+  const bar = progress.firstElementChild;
+  if (fraction === null) bar.removeAttribute('value');
+  else bar.value = fraction;
+}
+
+// A poster: the picture shown, its longer side at `side` pixels, drawn in bands by the pool and
+// written into its PNG by the document's worker as the bands come, in order. It is an action of
+// its own: a newer one ends it.
+async function downloadPoster(side) {
+  const mine = begin(false);
+  const sizedReply = await engine.ask('sized', { record: shownRecord, side, resize: true });
+  superseded(mine);
+  if (sizedReply.record === undefined) {
+    say(sizedReply.message);
+    return;
+  }
+  const record = sizedReply.record;
+  const { width, height } = await engine.ask('plan', { record });
+  await keep('show', { record, pixels: false });
+  superseded(mine);
+  const parts = [];
+  const take = (reply) => {
+    superseded(mine);
+    if (reply.result !== kDrawn) throw new Error(reply.message);
+    parts.push(new Blob([reply.bytes]));
+  };
+  take(await engine.request('posterBegin'));
+  const bandRows = Math.max(1, Math.floor(kPosterBandBytes / (width * 4)));
+  const bands = Math.ceil(height / bandRows);
+  const ahead = engine.pool.length + 1;
+  const pending = [];
+  let next = 0;
+  const drawNext = () => {
+    const first = next * bandRows;
+    const count = Math.min(bandRows, height - first);
+    const job = engine.drawRows(record, first, 1, count, width).then((reply) => ({ reply, count }));
+    job.catch(() => {});
+    pending.push(job);
+    ++next;
+  };
+  try {
+    while (pending.length < ahead && next < bands) drawNext();
+    for (let band = 0; band < bands; ++band) {
+      const { reply, count } = await pending.shift();
+      superseded(mine);
+      if (reply.result !== kDrawn) throw new Error(reply.message);
+      if (next < bands) drawNext();
+      take(await engine.request('posterRows', { pixels: reply.pixels, count }, [reply.pixels]));
+      showPosterProgress((band + 1) / bands);
+    }
+    take(await engine.request('posterEnd'));
+  } finally {
+    showPosterProgress(null);
+  }
+  download(new Blob(parts, { type: 'image/png' }), 'image/png', `curvarium-${width}x${height}.png`);
 }
 
 // The lists, the boxes' labels and the recommended sets' names, from the catalogue.
@@ -676,6 +761,7 @@ async function fillFromCatalogue() {
   }
   showPanel();
   showDownloads(false);
+  showPosterSizes();
 }
 
 function listen() {
@@ -720,8 +806,12 @@ function listen() {
     if (!shownRecord) say('Nothing has been drawn since "Clear".');
     else download(latin1Bytes(`${shownRecord}\n`), 'text/plain', 'curvarium-record.txt');
   }));
-  $('download-png').addEventListener('click', () =>
-    run(() => downloadFile(0, 'image/png', 'curvarium.png')));
+  $('download-png').addEventListener('click', () => run(async () => {
+    const side = Number($('png-size').value);
+    if (!shownRecord) say('Nothing has been drawn since "Clear".');
+    else if (side === 0) await downloadFile(0, 'image/png', 'curvarium.png');
+    else await downloadPoster(side);
+  }));
   $('download-svg').addEventListener('click', () =>
     run(() => downloadFile(1, 'image/svg+xml', 'curvarium.svg')));
   $('download-plotter-svg').addEventListener('click', () =>

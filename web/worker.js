@@ -108,6 +108,12 @@ function whileDrawing(body, pixels = true) {
   }
 }
 
+function posterBytes(result) {
+  const pointer = engine._cv_poster_bytes();
+  const bytes = engine.HEAPU8.slice(pointer, pointer + engine._cv_poster_size()).buffer;
+  return { result, message: text(engine._cv_message()), bytes };
+}
+
 const requests = {
   generate({ type, scheme, texts, pixels = true }) {
     return whileDrawing(() =>
@@ -155,6 +161,17 @@ const requests = {
       const sized = engine._cv_sized_record(line.pointer, line.size, side, resize ? 1 : 0);
       return sized ? { record: textOf(sized) } : { message: text(engine._cv_band_message()) };
     });
+  },
+  // The poster's PNG, written by the document as rows drawn by the pool come; each reply holds
+  // the next bytes of the file.
+  posterBegin() {
+    return posterBytes(engine._cv_poster_begin());
+  },
+  posterRows({ pixels, count }) {
+    return withTexts([pixels], ([rows]) => posterBytes(engine._cv_poster_rows(rows.pointer, count)));
+  },
+  posterEnd() {
+    return posterBytes(engine._cv_poster_end());
   },
   zoomToFrame({ from, to }) {
     return viewed(engine._cv_zoom_to_frame(from[0], from[1], to[0], to[1]));

@@ -237,6 +237,10 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
   WritePictureFile(format, *state_, recorder_.get(), sink, options.dots_per_inch);
 }
 
+std::unique_ptr<PngRowWriter> PictureDocument::StartPngRows(ByteSink& sink) const {
+  return std::make_unique<PngRowWriter>(Width(), Height(), PngTextsOf(*state_), sink);
+}
+
 void PictureDocument::WriteBand(PictureFormat format, const FileOptions::RowSpan& span,
                                 ByteSink& sink, const FileOptions& options) const {
   if (format != PictureFormat::kPng && format != PictureFormat::kBmp) {

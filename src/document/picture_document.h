@@ -18,6 +18,7 @@
 #include "files/image.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
+#include "files/png_file.h"
 #include "files/svg_recorder.h"
 #include "generators/program_state.h"
 #include "params/picture_record.h"
@@ -188,6 +189,9 @@ class PictureDocument {
   // without the view.
   void WriteWholeDrawing(PictureFormat format, ByteSink& sink,
                          const FileOptions& options = {}) const;
+  // The PNG of Pixels' raster written as its rows come, for rows drawn elsewhere (by other
+  // documents, a band at a time): this document's texts as WriteFile's PNG carries them.
+  std::unique_ptr<PngRowWriter> StartPngRows(ByteSink& sink) const;
 
   // Tests look at the program inside (tests/document_peer.h).
   friend struct DocumentPeer;

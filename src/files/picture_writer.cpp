@@ -16,17 +16,12 @@ namespace curvarium {
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
                    ByteSink& sink, std::optional<int> dots_per_inch,
                    const std::optional<BandPlace>& band) {
-  // The line "Save" would append to the examples log, and the exact record of the pile, so the
-  // file tells how it was made and can be drawn again.
-  const std::string log_line = ExampleLogLine(state.params);
-  const std::string record = state.pile.generations.empty() ? "" : WriteRecordLine(state.pile);
   switch (format) {
     case PictureFormat::kBmp:
       WriteBmp(rows, sink, dots_per_inch);
       break;
     case PictureFormat::kPng: {
-      std::vector<PngText> texts = {{kPngTextKey, log_line}};
-      if (!record.empty()) texts.push_back({kPngRecordKey, record});
+      std::vector<PngText> texts = PngTextsOf(state);
       if (band) texts.push_back({kPngBandKey, BandText(*band)});
       WritePng(rows, texts, dots_per_inch, sink);
       break;
@@ -35,13 +30,22 @@ void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramSta
       // The colour table comes first: the rows are read once for it and again for the pixels.
       const std::optional<std::vector<std::uint32_t>> palette = PaletteOf(rows);
       if (!palette) throw GifError("cannot encode the picture as GIF: more than 256 colours");
-      WriteGif(rows, *palette, log_line, sink);
+      WriteGif(rows, *palette, ExampleLogLine(state.params), sink);
       break;
     }
     case PictureFormat::kSvg:
     case PictureFormat::kPlotterSvg:
       throw std::logic_error("an SVG is written from its recorder");
   }
+}
+
+// The line "Save" would append to the examples log, and the exact record of the pile, so the
+// file tells how it was made and can be drawn again.
+std::vector<PngText> PngTextsOf(const ProgramState& state) {
+  std::vector<PngText> texts = {{kPngTextKey, ExampleLogLine(state.params)}};
+  if (!state.pile.generations.empty())
+    texts.push_back({kPngRecordKey, WriteRecordLine(state.pile)});
+  return texts;
 }
 
 void WritePictureFile(PictureFormat format, const ProgramState& state, const SvgRecorder* recorder,

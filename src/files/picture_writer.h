@@ -3,11 +3,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "files/band_join.h"
 #include "files/image.h"
 #include "files/output_file.h"
 #include "files/picture_format.h"
+#include "files/png_file.h"
 #include "files/svg_recorder.h"
 #include "generators/program_state.h"
 
@@ -29,6 +31,9 @@ void WritePictureFile(PictureFormat format, const ProgramState& state, const Svg
 void WriteRowsFile(PictureFormat format, const ImageRows& rows, const ProgramState& state,
                    ByteSink& sink, std::optional<int> dots_per_inch = std::nullopt,
                    const std::optional<BandPlace>& band = std::nullopt);
+
+// The texts of a PNG of `state`'s picture: its examples-log line and the record of its pile.
+std::vector<PngText> PngTextsOf(const ProgramState& state);
 
 // The bytes WritePictureFile writes.
 std::string PictureFileBytes(PictureFormat format, const ProgramState& state,

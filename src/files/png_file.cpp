@@ -218,7 +218,9 @@ bool WritePng(const PngLayout& layout, PngSession& session) {
   return true;
 }
 
-void Encode(PngLayout& layout, const std::vector<PngText>& texts, ByteSink& sink) {
+// The PNG's texts as libpng takes them; refused as Encode refuses them.
+std::vector<png_text> TextChunks(const std::vector<PngText>& texts) {
+  std::vector<png_text> chunks;
   for (const PngText& text : texts) {
     // libpng would shorten a long key and end a text at a NUL byte without a word.
     if (text.key.empty() || text.key.size() > kLongestTextKey) {
@@ -232,8 +234,13 @@ void Encode(PngLayout& layout, const std::vector<PngText>& texts, ByteSink& sink
     chunk.key = const_cast<char*>(text.key.c_str());  // libpng copies both
     chunk.text = const_cast<char*>(text.text.c_str());
     chunk.text_length = text.text.size();
-    layout.texts.push_back(chunk);
+    chunks.push_back(chunk);
   }
+  return chunks;
+}
+
+void Encode(PngLayout& layout, const std::vector<PngText>& texts, ByteSink& sink) {
+  layout.texts = TextChunks(texts);
   PngSession session;
   session.out = &sink;
   if (!WritePng(layout, session)) {
@@ -401,6 +408,132 @@ std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts) 
 
 DecodedPng DecodePng(std::string_view bytes) {
   return ReadPng(bytes);
+}
+
+struct PngRowWriter::State {
+  PngSession session;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  int width = 0;
+  int height = 0;
+  int written = 0;
+  bool failed = false;
+  std::vector<png_byte> row;
+};
+
+namespace {
+
+// Each call into libpng while writing rows: false with the session's error set when libpng
+// jumps out, and the writer then takes nothing more.
+bool WriteInfo(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_info(png, info);
+  return true;
+}
+
+bool WriteRow(png_structp png, png_const_bytep row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_row(png, row);
+  return true;
+}
+
+bool WriteEnd(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_write_end(png, nullptr);
+  return true;
+}
+
+[[noreturn]] void RaiseWriteFailure(PngSession& session) {
+  if (session.failure) std::rethrow_exception(session.failure);
+  throw PngError(std::string("cannot encode the picture as PNG: ") +
+                 (session.error[0] != '\0' ? session.error : kOutOfMemoryText));
+}
+
+bool SetUpColourRows(png_structp png, png_infop info, int width, int height,
+                     const std::vector<png_text>& texts) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!texts.empty()) png_set_text(png, info, texts.data(), static_cast<int>(texts.size()));
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+  return true;
+}
+
+}  // namespace
+
+PngRowWriter::PngRowWriter(int width, int height, const std::vector<PngText>& texts, ByteSink& sink)
+    : state_(std::make_unique<State>()) {
+  if (width < 1 || height < 1 || width > static_cast<int>(kLargestDecodedSide) ||
+      height > static_cast<int>(kLargestDecodedSide)) {
+    throw PngError("cannot encode the picture as PNG: its sides are 1 to 32768 pixels");
+  }
+  const std::vector<png_text> chunks = TextChunks(texts);
+  State& state = *state_;
+  state.width = width;
+  state.height = height;
+  state.row.resize(3 * static_cast<std::size_t>(width));
+  state.session.out = &sink;
+  state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state.session, OnError, OnWarning);
+  if (state.png != nullptr) state.info = png_create_info_struct(state.png);
+  if (state.info == nullptr) {
+    png_destroy_write_struct(&state.png, nullptr);
+    throw PngError(std::string("cannot encode the picture as PNG: ") + kOutOfMemoryText);
+  }
+  png_set_write_fn(state.png, &state.session, WriteToSession, FlushNothing);
+  if (!SetUpColourRows(state.png, state.info, width, height, chunks) ||
+      !WriteInfo(state.png, state.info)) {
+    state.failed = true;
+    RaiseWriteFailure(state.session);
+  }
+}
+
+PngRowWriter::~PngRowWriter() {
+  png_destroy_write_struct(&state_->png, &state_->info);
+}
+
+int PngRowWriter::width() const {
+  return state_->width;
+}
+
+int PngRowWriter::height() const {
+  return state_->height;
+}
+
+int PngRowWriter::rows_written() const {
+  return state_->written;
+}
+
+void PngRowWriter::WriteRows(std::span<const std::uint32_t> pixels) {
+  State& state = *state_;
+  const std::size_t width = static_cast<std::size_t>(state.width);
+  if (state.failed || pixels.size() % width != 0 ||
+      pixels.size() / width > static_cast<std::size_t>(state.height - state.written)) {
+    throw PngError("cannot encode the picture as PNG: rows beyond the picture's");
+  }
+  for (std::size_t at = 0; at < pixels.size(); at += width) {
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t colour = pixels[at + x];
+      state.row[3 * x] = static_cast<png_byte>(colour >> 16);
+      state.row[3 * x + 1] = static_cast<png_byte>(colour >> 8);
+      state.row[3 * x + 2] = static_cast<png_byte>(colour);
+    }
+    if (!WriteRow(state.png, state.row.data())) {
+      state.failed = true;
+      RaiseWriteFailure(state.session);
+    }
+    ++state.written;
+  }
+}
+
+void PngRowWriter::Finish() {
+  State& state = *state_;
+  if (state.failed || state.written != state.height) {
+    throw PngError("cannot encode the picture as PNG: not every row was written");
+  }
+  state.failed = true;  // nothing more after the end
+  if (!WriteEnd(state.png)) RaiseWriteFailure(state.session);
 }
 
 }  // namespace curvarium

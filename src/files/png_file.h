@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -48,6 +49,31 @@ void WritePng(const ImageRows& rows, const std::vector<PngText>& texts,
 // The same with the resolution as the pHYs chunk holds it, pixels per metre (none when 0).
 void WritePngAtResolution(const ImageRows& rows, const std::vector<PngText>& texts,
                           std::uint32_t pixels_per_metre, ByteSink& sink);
+// A PNG written as its rows come, for a raster drawn elsewhere a band at a time, so that
+// memory holds a row and not the picture: 24-bit colour (the colours are not all known before
+// the last row), the texts ahead of the image data, each piece of the file given to `sink` as
+// it is made. Rows go in order from the top, 0xRRGGBB per pixel; Finish writes the end once
+// every row is in. Raises PngError, or the sink's own error; after one the writer takes
+// nothing more.
+class PngRowWriter {
+ public:
+  PngRowWriter(int width, int height, const std::vector<PngText>& texts, ByteSink& sink);
+  ~PngRowWriter();
+  PngRowWriter(const PngRowWriter&) = delete;
+  PngRowWriter& operator=(const PngRowWriter&) = delete;
+
+  int width() const;
+  int height() const;
+  int rows_written() const;
+  // Whole rows: a multiple of width() pixels, no more than the rows left.
+  void WriteRows(std::span<const std::uint32_t> pixels);
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // The pixels per metre a PNG records for `dots_per_inch`.
 std::uint32_t PixelsPerMetre(int dots_per_inch);
 std::string EncodePng(const RgbImage& image, const std::vector<PngText>& texts);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -48,6 +50,9 @@ struct WebSession {
   std::vector<std::uint8_t> rgba;
   // The page's area in device pixels: a record without a view is shown on it.
   int area_side = kAreaUnits;
+  // The poster being written, and the bytes of it not yet taken.
+  std::unique_ptr<PngRowWriter> poster;
+  StringSink poster_bytes;
 };
 
 WebSession& Session() {
@@ -333,6 +338,77 @@ const char* cv_nudge(const char* text, int units, int picture_type, int field) {
   if (!nudged) return nullptr;
   Session().nudged = *nudged;
   return Session().nudged.c_str();
+}
+
+namespace curvarium {
+namespace {
+
+// Runs a step of the poster's PNG: its bytes so far are what the step wrote. A step that fails
+// ends the poster, saying why.
+int PosterStep(const std::function<void(WebSession&)>& step) {
+  WebSession& session = Session();
+  session.poster_bytes.TakeBytes();
+  try {
+    step(session);
+  } catch (const std::bad_alloc&) {
+    session.poster.reset();
+    session.message = "the poster is too large for the memory available";
+    return static_cast<int>(GenerateOutcome::Result::kRejected);
+  } catch (const std::exception& error) {
+    session.poster.reset();
+    session.message = error.what();
+    return static_cast<int>(GenerateOutcome::Result::kRejected);
+  }
+  session.message.clear();
+  return static_cast<int>(GenerateOutcome::Result::kDrawn);
+}
+
+}  // namespace
+}  // namespace curvarium
+
+int cv_poster_begin() {
+  return PosterStep([](WebSession& session) {
+    session.poster.reset();
+    if (session.document.Record().generations.empty()) {
+      throw std::runtime_error("Nothing has been drawn since \"Clear\".");
+    }
+    session.poster = session.document.StartPngRows(session.poster_bytes);
+  });
+}
+
+int cv_poster_rows(const std::uint8_t* rgba, int count) {
+  return PosterStep([&](WebSession& session) {
+    if (!session.poster) throw std::logic_error("no poster is being written");
+    // The rows are checked before any is read.
+    const PngRowWriter& writer = *session.poster;
+    if (count < 1 || count > writer.height() - writer.rows_written()) {
+      throw std::out_of_range("rows beyond the poster's");
+    }
+    const std::size_t pixels =
+        static_cast<std::size_t>(count) * static_cast<std::size_t>(session.poster->width());
+    std::vector<std::uint32_t> rows(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const std::uint8_t* pixel = rgba + 4 * i;
+      rows[i] = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+    }
+    session.poster->WriteRows(rows);
+  });
+}
+
+int cv_poster_end() {
+  return PosterStep([](WebSession& session) {
+    if (!session.poster) throw std::logic_error("no poster is being written");
+    session.poster->Finish();
+    session.poster.reset();
+  });
+}
+
+const char* cv_poster_bytes() {
+  return Session().poster_bytes.bytes().data();
+}
+
+std::size_t cv_poster_size() {
+  return Session().poster_bytes.bytes().size();
 }
 
 const char* cv_predicted_record(int picture_type, int colour_scheme, const char* a, const char* b,

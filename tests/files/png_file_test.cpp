@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,52 @@ TEST(PngFileTest, WhatCannotBeEncodedIsAnError) {
   EXPECT_EQ(ReadPngTexts(EncodePng(image, {{std::string(79, 'k'), ""}})),
             std::vector<PngText>({{std::string(79, 'k'), ""}}));
   EXPECT_THROW(EncodePng(RgbImage(0, 5), {}), PngError);
+}
+
+// Rows given a band at a time make the picture's PNG in 24-bit colour, with its texts; rows
+// beyond the picture, too few rows and a failing sink are errors.
+TEST(PngFileTest, RowsWrittenAsTheyComeMakeThePicture) {
+  const RgbImage image = ImageOfColours(37, 23, 5);
+  const std::vector<PngText> texts = {{"Curvarium", "line"}, {"Curvarium-Record", "record"}};
+  StringSink sink;
+  PngRowWriter writer(37, 23, texts, sink);
+  const std::span<const std::uint32_t> pixels(image.pixels);
+  for (int first = 0; first < 23; first += 5) {
+    const int count = std::min(5, 23 - first);
+    writer.WriteRows(
+        pixels.subspan(static_cast<std::size_t>(first) * 37, static_cast<std::size_t>(count) * 37));
+  }
+  EXPECT_THROW(writer.WriteRows(pixels.first(37)), PngError);
+  writer.Finish();
+  const std::string png = sink.TakeBytes();
+  EXPECT_EQ(ColourType(png), 2);
+  const DecodedPng decoded = DecodePng(png);
+  EXPECT_TRUE(decoded.image == image);
+  EXPECT_EQ(decoded.texts, texts);
+
+  StringSink short_sink;
+  PngRowWriter short_writer(37, 23, texts, short_sink);
+  short_writer.WriteRows(pixels.first(37 * 3));
+  EXPECT_THROW(short_writer.Finish(), PngError);
+  EXPECT_THROW(PngRowWriter(0, 5, texts, short_sink), PngError);
+  EXPECT_THROW(PngRowWriter(5, 5, {{"", "no key"}}, short_sink), PngError);
+
+  // The sink's own error comes through, and the writer then takes nothing more.
+  struct FullSink : ByteSink {
+    std::size_t room = 0;
+    void Write(std::string_view bytes) override {
+      if (bytes.size() > room) throw std::runtime_error("disk full");
+      room -= bytes.size();
+    }
+  } full;
+  full.room = png.size() - 1;  // the end does not fit
+  EXPECT_THROW(
+      {
+        PngRowWriter failing(37, 23, texts, full);
+        failing.WriteRows(pixels);
+        failing.Finish();
+      },
+      std::runtime_error);
 }
 
 }  // namespace

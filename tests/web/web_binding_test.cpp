@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "document/picture_document.h"
+#include "files/png_file.h"
 #include "generators/driver.h"
 #include "params/picture_record.h"
 #include "params/view.h"
@@ -360,6 +362,48 @@ TEST(WebBindingTest, AnAreaOfAnotherSizeShowsTheWholeAreaAtItsSize) {
   ASSERT_EQ(ShowRecord(whole_record), kDrawn);
   EXPECT_EQ(cv_record(), whole_record);
   EXPECT_EQ(cv_width(), 401);
+}
+
+// A poster's PNG is written from rows drawn by the pool's calls, a band at a time: its pixels
+// are the view's and it carries the record, so it opens again as the same poster.
+TEST(WebBindingTest, APosterIsWrittenFromBandsOfRows) {
+  const std::string whole_record = DrawCorners();
+  const std::string poster =
+      "curvarium-record/1 view=0:0:401:401:1203x1203" + whole_record.substr(whole_record.find(' '));
+  ASSERT_EQ(ShowRecord(poster), kDrawn);
+  const std::vector<std::uint8_t> expected = AreaRgba();
+  std::string file;
+  ASSERT_EQ(cv_poster_begin(), kDrawn) << cv_message();
+  file.append(cv_poster_bytes(), cv_poster_size());
+  for (int first = 0; first < 1203; first += 500) {
+    const int count = std::min(500, 1203 - first);
+    ASSERT_EQ(cv_draw_rows(poster.data(), poster.size(), first, 1, count), kDrawn);
+    ASSERT_EQ(cv_poster_rows(cv_rows_rgba(), count), kDrawn) << cv_message();
+    file.append(cv_poster_bytes(), cv_poster_size());
+  }
+  ASSERT_EQ(cv_poster_end(), kDrawn) << cv_message();
+  file.append(cv_poster_bytes(), cv_poster_size());
+  const DecodedPng decoded = DecodePng(file);
+  std::vector<std::uint8_t> rgba;
+  for (const std::uint32_t rgb : decoded.image.pixels) {
+    rgba.insert(rgba.end(),
+                {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                 static_cast<std::uint8_t>(rgb), 255});
+  }
+  EXPECT_EQ(rgba, expected);
+  ASSERT_EQ(Open(file), kDrawn);
+  EXPECT_EQ(cv_record(), poster);
+
+  // Rows beyond the poster, or no poster begun, end it with a message.
+  ASSERT_EQ(cv_poster_begin(), kDrawn);
+  ASSERT_EQ(cv_draw_rows(poster.data(), poster.size(), 0, 1, 2), kDrawn);
+  EXPECT_EQ(cv_poster_rows(cv_rows_rgba(), 1204), kRefused);
+  EXPECT_STRNE(cv_message(), "");
+  EXPECT_EQ(cv_poster_rows(cv_rows_rgba(), 1), kRefused);
+  EXPECT_EQ(cv_poster_end(), kRefused);
+  ASSERT_EQ(ShowRecord(""), kDrawn);
+  EXPECT_EQ(cv_poster_begin(), kRefused);
+  EXPECT_STREQ(cv_message(), "Nothing has been drawn since \"Clear\".");
 }
 
 }  // namespace

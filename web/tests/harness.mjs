@@ -7,6 +7,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import { after, before } from 'node:test';
+import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const root = resolve(import.meta.dirname, '../..');
@@ -116,6 +117,62 @@ function bmpPixels(bytes) {
     }
   }
   return pixels;
+}
+
+// An 8-bit RGB or palette PNG's pixels, four bytes each, its size and its text chunks: read
+// here from the file's own bytes, so that a test sees what the file holds.
+export function pngPixels(bytes) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let colourType = 0;
+  let palette = null;
+  const data = [];
+  const texts = {};
+  while (at < bytes.length) {
+    const length = bytes.readUInt32BE(at);
+    const type = bytes.toString('latin1', at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height, colourType] = [body.readUInt32BE(0), body.readUInt32BE(4), body[9]];
+      if (body[8] !== 8 || body[12] !== 0 || ![2, 3].includes(colourType)) throw new Error('PNG kind');
+    } else if (type === 'PLTE') {
+      palette = body;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    } else if (type === 'tEXt') {
+      const zero = body.indexOf(0);
+      texts[body.toString('latin1', 0, zero)] = body.toString('latin1', zero + 1);
+    }
+    at += length + 12;
+  }
+  const channels = colourType === 2 ? 3 : 1;
+  const stride = width * channels;
+  const raw = inflateSync(Buffer.concat(data));
+  const rows = Buffer.alloc(stride * height);
+  const paeth = (a, b, c) => {
+    const p = a + b - c;
+    const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
+    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+  };
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      const predicted = [0, left, up, (left + up) >> 1, paeth(left, up, corner)][filter];
+      rows[y * stride + x] = (value + predicted) & 0xff;
+    }
+  }
+  const pixels = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; ++i) {
+    const colour = colourType === 2 ? rows.subarray(3 * i, 3 * i + 3)
+      : palette.subarray(3 * rows[i], 3 * rows[i] + 3);
+    colour.copy(pixels, 4 * i);
+  }
+  return { width, height, pixels, texts };
 }
 
 let files = 0;

@@ -2,10 +2,12 @@
 // The area on screens of every kind: it is drawn at its size in device pixels, the address
 // holds that size, and a link opens the pixels it was drawn with on any screen.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, kDefaultLayout, nativePixelsOfRecord, pixelDifference, recordOf,
-  sessionForTests,
+  canvasPixels, idle, kDefaultLayout, nativePixelsOfRecord, pixelDifference, pngPixels,
+  recordOf, sessionForTests, work,
 } from './harness.mjs';
 
 const session = sessionForTests();
@@ -96,4 +98,31 @@ test('a link opens the pixels it holds on any screen, scaled to the area', async
   assert.equal(shownRecord(plain), kEpicycloid);
   assert.equal(pixelDifference(await canvasPixels(plain), nativePixelsOfRecord(kEpicycloid)),
     'none');
+});
+
+test('"Download PNG" writes the size shown or a poster drawn in bands, which opens again', async () => {
+  const page = await openAt({ acceptDownloads: true }, link(kMandelbrot));
+  const sizes = await page.$$eval('#png-size option', (options) =>
+    options.map((option) => [option.value, option.textContent]));
+  assert.deepEqual(sizes, [['0', '401 × 401 (shown)'], ['2005', '2005 × 2005'],
+    ['4010', '4010 × 4010'], ['8020', '8020 × 8020'], ['16040', '16040 × 16040'],
+    ['32080', '32080 × 32080']]);
+  for (const [side, name] of [['0', 'shown.png'], ['2005', 'poster.png']]) {
+    await page.selectOption('#png-size', side);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      page.click('#download-png')]);
+    const file = join(work, name);
+    await download.saveAs(file);
+    await idle(page);
+    const png = pngPixels(readFileSync(file));
+    const record = png.texts['Curvarium-Record'];
+    const size = side === '0' ? 401 : Number(side);
+    assert.deepEqual([png.width, png.height], [size, size], name);
+    assert.equal(record, side === '0' ? kMandelbrot
+      : kMandelbrot.replace('curvarium-record/1 ', `curvarium-record/1 view=0:0:401:401:${size}x${size} `));
+    assert.equal(pixelDifference(png.pixels, nativePixelsOfRecord(record)), 'none', name);
+  }
+  // The page shows what it showed, and draws on.
+  assert.equal(shownRecord(page), kMandelbrot);
+  assert.deepEqual(await raster(page), [401, 401, 401]);
 });
