@@ -227,11 +227,11 @@ void PictureDocument::WriteFile(PictureFormat format, ByteSink& sink,
     return;
   }
   if (format == PictureFormat::kPlotterSvg) {
-    WriteReplayedPlotterSvg(*state_, sink, options);
+    WriteReplayedPlotterSvg(*state_, state_->pile, sink, options, check_);
     return;
   }
   if (format == PictureFormat::kSvg && !recorder_) {
-    WriteReplayedSvg(*state_, sink);
+    WriteReplayedSvg(*state_, state_->pile, sink, check_);
     return;
   }
   WritePictureFile(format, *state_, recorder_.get(), sink, options.dots_per_inch);
@@ -310,15 +310,17 @@ std::string RecordOf(const PictureRecord& pile) {
 
 }  // namespace
 
-void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink) {
+void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
+                      const DrawingCheck& check) {
   // The description keeps the line "Save" would log for `state`.
   WriteSvgStart(sink, ExampleLogLine(state.params), RecordOf(pile));
   ProgramState replay(state.random.clock());
   StartLikeTheWindow(replay);
+  if (check) replay.area.set_poll(check);
   PileOutcome replayed;
   {
     const SvgRecorder recorder(replay, sink);
-    replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal);
+    replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal, check);
   }
   CheckReplayed(pile, replayed, replay);
   WriteSvgEnd(sink);
@@ -329,11 +331,12 @@ void WriteReplayedSvg(const ProgramState& state, ByteSink& sink) {
 }
 
 void WriteReplayedPlotterSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
-                             const FileOptions& options) {
+                             const FileOptions& options, const DrawingCheck& check) {
   ProgramState replay(state.random.clock());
   StartLikeTheWindow(replay);
+  if (check) replay.area.set_poll(check);
   PlotterSvgRecorder recorder(replay, options.dedupe);
-  const PileOutcome replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal);
+  const PileOutcome replayed = DrawPile(replay, ReplaySteps(pile), PileStop::kAtRefusal, check);
   CheckReplayed(pile, replayed, replay);
   recorder.Write(sink, options, ExampleLogLine(state.params), RecordOf(pile));
 }

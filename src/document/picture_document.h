@@ -216,13 +216,15 @@ class ViewError : public std::runtime_error {
 // RecordError when a generation does not replay as recorded; `sink` then holds a part.
 void WriteReplayedSvg(const ProgramState& state, ByteSink& sink);
 std::string ReplayedSvg(const ProgramState& state);
-// The same for `pile` in place of the pile on `state`'s area.
-void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink);
+// The same for `pile` in place of the pile on `state`'s area, calling `check` as a document's
+// drawing does (pile_drawing.h).
+void WriteReplayedSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
+                      const DrawingCheck& check = {});
 
 // The plotter SVG of the pile on `state`'s area (plotter_svg.h), drawn again in the same way and
 // laid out as `options` say. Its layers are complete only at the end, so it is written whole.
 void WriteReplayedPlotterSvg(const ProgramState& state, ByteSink& sink, const FileOptions& options);
 void WriteReplayedPlotterSvg(const ProgramState& state, const PictureRecord& pile, ByteSink& sink,
-                             const FileOptions& options);
+                             const FileOptions& options, const DrawingCheck& check = {});
 
 }  // namespace curvarium

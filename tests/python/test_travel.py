@@ -75,10 +75,10 @@ def test_a_broken_pickle_raises_record_error():
 
 
 # Ctrl+C, as a signal the process sends itself while a pile of a thousand generations is drawn
-# (seconds of work) or a poster of it is written, and while one long generation (a thousand
-# lines across a raster 3000 pixels wide) is drawn whole or written as a poster; the time from
-# the signal to the exception. The picture interrupted is drawn from afterwards as from a fresh
-# one.
+# (seconds of work) or a poster of it is written, while one long generation (a thousand lines
+# across a raster 3000 pixels wide) is drawn whole or written as a poster, and while a pile is
+# drawn again for its SVG files; the time from the signal to the exception. The picture
+# interrupted is drawn from afterwards as from a fresh one.
 INTERRUPTED = textwrap.dedent("""
     import os, signal, sys, threading, time
     import curvarium
@@ -109,6 +109,9 @@ INTERRUPTED = textwrap.dedent("""
     print(interrupted(lambda: lines.save(sys.argv[1])))
     fresh = curvarium.redraw(lines.record)
     assert lines.png(rows=(0, 300)) == fresh.png(rows=(0, 300)), "drawn otherwise after Ctrl+C"
+    pile = curvarium.redraw("curvarium-record/1 " + " ; ".join([generation] * 100))
+    print(interrupted(lambda: pile.save(sys.argv[1].replace(".png", ".plot.svg"))))
+    print(interrupted(lambda: pile.svg()))
 """)
 
 
@@ -118,5 +121,5 @@ def test_ctrl_c_stops_a_long_drawing_at_once_and_writes_nothing(tmp_path):
                             text=True, timeout=120, env=os.environ, check=False)
     assert result.returncode == 0, result.stderr
     delays = [float(line) for line in result.stdout.split()]
-    assert len(delays) == 4 and all(0 <= delay < 0.5 for delay in delays), result.stdout
+    assert len(delays) == 6 and all(0 <= delay < 0.5 for delay in delays), result.stdout
     assert list(tmp_path.iterdir()) == []
