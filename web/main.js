@@ -677,15 +677,52 @@ function download(bytes, type, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
-async function downloadFile(format, type, name) {
+// The file of the picture shown, or null after saying why there is none.
+async function fileBytes(format) {
   if (!shownRecord) {
     say('Nothing has been drawn since "Clear".');
-    return;
+    return null;
   }
   await syncKeeper();
   const reply = await keep('file', { format });
-  if (reply.bytes) download(reply.bytes, type, name);
-  else say(reply.message);
+  if (!reply.bytes) say(reply.message);
+  return reply.bytes || null;
+}
+
+async function downloadFile(format, type, name) {
+  const bytes = await fileBytes(format);
+  if (bytes) download(bytes, type, name);
+}
+
+// Whether the system's sharing takes a PNG file from this page.
+function sharesFiles() {
+  if (!navigator.canShare) return false;
+  try {
+    return navigator.canShare({ files: [new File([], 'curvarium.png', { type: 'image/png' })] });
+  } catch {
+    return false;
+  }
+}
+
+// The picture goes to the system's sharing as its PNG (which holds its record, so it opens
+// again) with its link where it has one; without file sharing, the link alone; without any
+// sharing, the link goes to the clipboard.
+async function share() {
+  if (sharesFiles() && shownRecord) {
+    const bytes = await fileBytes(0);
+    if (!bytes) return;
+    const data = { files: [new File([bytes], 'curvarium.png', { type: 'image/png' })],
+      title: document.title };
+    if (!linkless) data.url = location.href;
+    await navigator.share(data).catch(() => {});
+  } else if (linkless) {
+    say(kNoLink);
+  } else if (navigator.share) {
+    await navigator.share({ title: document.title, url: location.href }).catch(() => {});
+  } else {
+    await navigator.clipboard.writeText(location.href);
+    say('The link is on the clipboard.');
+  }
 }
 
 function showPosterProgress(fraction) {
@@ -790,18 +827,9 @@ function listen() {
       run(() => nudge(field, event.key === 'ArrowUp' ? units : -units));
     });
   });
-  // The link goes to the system's sharing where the browser offers it, else to the clipboard.
-  if (navigator.share) $('copy-link').textContent = 'Share link';
-  $('copy-link').addEventListener('click', () => run(async () => {
-    if (linkless) {
-      say(kNoLink);
-    } else if (navigator.share) {
-      await navigator.share({ title: document.title, url: location.href }).catch(() => {});
-    } else {
-      await navigator.clipboard.writeText(location.href);
-      say('The link is on the clipboard.');
-    }
-  }));
+  if (sharesFiles()) $('copy-link').textContent = 'Share';
+  else if (navigator.share) $('copy-link').textContent = 'Share link';
+  $('copy-link').addEventListener('click', () => run(share));
   $('download-record').addEventListener('click', () => run(async () => {
     if (!shownRecord) say('Nothing has been drawn since "Clear".');
     else download(latin1Bytes(`${shownRecord}\n`), 'text/plain', 'curvarium-record.txt');

@@ -8,7 +8,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, recordOf,
+  canvasPixels, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, pngPixels, recordOf,
   sessionForTests, whitePixels, work,
 } from './harness.mjs';
 
@@ -117,6 +117,40 @@ test('the controls draw, the link reopens the pile and Back restores the one bef
   await idle(page);
   assertSamePixels(await canvasPixels(page), whitePixels());
   assert.equal(new URL(page.url()).hash, '');
+});
+
+// A system's sharing as the page sees it: what it was given, the files' bytes in base64.
+function fakeSharing(takesFiles) {
+  navigator.share = async ({ files = [], ...rest }) => {
+    const read = async (file) => {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      return [file.name, file.type, btoa(String.fromCharCode(...bytes))];
+    };
+    window.shared = { ...rest, files: await Promise.all(files.map(read)) };
+  };
+  navigator.canShare = ({ files }) => takesFiles || !files;
+}
+
+test('Share gives the PNG with its link where the system takes files, else the link', async () => {
+  const record = recordOf(['--row', '20']);
+  for (const takesFiles of [true, false]) {
+    const page = await freshPage();
+    await page.addInitScript(fakeSharing, takesFiles);
+    await openLink(page, link(record));
+    assert.equal(await page.textContent('#copy-link'), takesFiles ? 'Share' : 'Share link');
+    await page.click('#copy-link');
+    await page.waitForFunction(() => window.shared);
+    const { url, files } = await page.evaluate(() => window.shared);
+    assert.equal(url, page.url());
+    assert.equal(files.length, takesFiles ? 1 : 0);
+    if (takesFiles) {
+      const [name, type, base64] = files[0];
+      assert.deepEqual([name, type], ['curvarium.png', 'image/png']);
+      const png = pngPixels(Buffer.from(base64, 'base64'));
+      assert.equal(png.texts['Curvarium-Record'], record);
+      assertSamePixels(png.pixels, await canvasPixels(page));
+    }
+  }
 });
 
 test('Up and Down nudge a box and draw the nudged picture alone', async () => {
