@@ -8,6 +8,8 @@
 #include "core/trig.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
+#include "generators/koch_tent.h"
+#include "generators/koch_tent_filtered.h"
 
 namespace curvarium {
 
@@ -19,80 +21,90 @@ constexpr Extended kAngleStep = 6.2831852_x;
 constexpr Extended kCornerRadius = 100;
 constexpr std::int32_t kCentre = 200;
 
-// The 80-bit square root of 3: the height of an equilateral triangle is sqrt 3 times half its
-// base.
-const Extended kSqrt3 = Sqrt(Extended(3));
-
-constexpr Extended kHalf = 0.5_x;
-
-Extended Square(Extended value) {
-  return value * value;
+// Round(v) of a Real6 value held as a double: for magnitudes below 2^30 adding and taking off
+// 1.5 * 2^52 rounds to the nearest integer, halves to the even one, exactly as the 80-bit
+// rounding does; larger ones go to it, which raises the error of a value out of range.
+std::int32_t RoundReal6(double value) {
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  constexpr double kRoundingShift = 0x1.8p52;
+  if (value < 0x1p30 && value > -0x1p30) [[likely]]
+    return static_cast<std::int32_t>((value + kRoundingShift) - kRoundingShift);
+#endif
+  return Round(Extended::FromDouble(value));
 }
 
-Extended Distance(Extended x1, Extended y1, Extended x2, Extended y2) {
-  return Sqrt(Square(x2 - x1) + Square(y2 - y1));
+// A point measured from the centre, in area units; its unrounded form only for a target that
+// maps it.
+AreaPoint ToArea(double x, double y, bool unrounded) {
+  const std::int64_t area_x = std::int64_t{RoundReal6(x)} + kCentre;
+  const std::int64_t area_y = std::int64_t{RoundReal6(y)} + kCentre;
+  if (!unrounded) return {area_x, area_y, Extended(), Extended()};
+  return {area_x, area_y, Extended::FromDouble(x) + kCentre, Extended::FromDouble(y) + kCentre};
 }
 
-// A point measured from the centre, in area units.
-AreaPoint ToArea(Real6 x, Real6 y) {
-  return {std::int64_t{Round(x)} + kCentre, std::int64_t{Round(y)} + kCentre, x + kCentre,
-          y + kCentre};
+struct Pen {
+  ProgramState& state;
+  DrawingTarget& target;
+  bool unrounded;
+
+  void Segment(double x1, double y1, double x2, double y2) {
+    target.DrawSegment(ToArea(x1, y1, unrounded), ToArea(x2, y2, unrounded));
+  }
+};
+
+KochPieces Pieces(double x1, double y1, double x2, double y2, double c) {
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  KochPieces pieces;
+  if (koch_in_double::Pieces(x1, y1, x2, y2, c, pieces)) [[likely]]
+    return pieces;
+#endif
+  return ExactKoch<Extended>::Pieces(x1, y1, x2, y2, c);
 }
 
-void Segment(DrawingTarget& target, Real6 x1, Real6 y1, Real6 x2, Real6 y2) {
-  target.DrawSegment(ToArea(x1, y1), ToArea(x2, y2));
+KochApex Apex(const KochPieces& pieces, double rx, double ry) {
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  KochApex apex;
+  if (koch_in_double::Apex(pieces, rx, ry, apex)) [[likely]]
+    return apex;
+#endif
+  return ExactKoch<Extended>::Apex(pieces, rx, ry);
+}
+
+// depth - 1 stored as Real6: exact in double for the whole numbers below 2^39 that the depths
+// are, through the 80-bit expression otherwise.
+double OneLess(double depth) {
+  if (depth == std::floor(depth) && depth < 0x1p39 && depth > -0x1p39) [[likely]]
+    return depth - 1;
+  return Real6(Extended::FromDouble(depth) - Extended(1)).AsDouble();
+}
+
+void Replace(Pen& pen, double x1, double y1, double x2, double y2, double depth, double rx,
+             double ry) {
+  const ParameterSet& params = pen.state.params;
+  const KochPieces pieces = Pieces(x1, y1, x2, y2, params.ParamC.AsDouble());
+  if (!pieces.drawn) return;
+  pen.target.SetPenColour(pen.state.PickColor(RoundReal6(depth), params.ParamN));
+  pen.Segment(x1, y1, pieces.ax, pieces.ay);
+  pen.Segment(x2, y2, pieces.bx, pieces.by);
+  const KochApex apex = Apex(pieces, rx, ry);
+  if (!apex.raised) return;
+  if (depth > 0) {
+    const double below = OneLess(depth);
+    Replace(pen, pieces.ax, pieces.ay, apex.px, apex.py, below, pieces.bx, pieces.by);
+    Replace(pen, apex.px, apex.py, pieces.bx, pieces.by, below, pieces.ax, pieces.ay);
+  } else {
+    pen.Segment(apex.px, apex.py, pieces.ax, pieces.ay);
+    pen.Segment(apex.px, apex.py, pieces.bx, pieces.by);
+  }
 }
 
 }  // namespace
 
 void KochSegment(ProgramState& state, Real6 X1, Real6 Y1, Real6 X2, Real6 Y2, Real6 depth, Real6 Rx,
                  Real6 Ry) {
-  const Real6 c = state.params.ParamC;
-
-  const Real6 L(Distance(X1, Y1, X2, Y2));
-  if (L == 0) return;
-  const Real6 r(((L - L * c) * kHalf) / L);
-  const Real6 Ax(X1 + r * (X2 - X1));
-  const Real6 Ay(Y1 + r * (Y2 - Y1));
-  const Real6 Bx(X1 + (Extended(1) - r) * (X2 - X1));
-  const Real6 By(Y1 + (Extended(1) - r) * (Y2 - Y1));
-
-  DrawingTarget& target = *state.target;
-  target.SetPenColour(state.PickColor(Round(depth), state.params.ParamN));
-  Segment(target, X1, Y1, Ax, Ay);
-  Segment(target, X2, Y2, Bx, By);
-
-  const Real6 Mx(Ax + (Bx - Ax) * kHalf);
-  const Real6 My(Ay + (By - Ay) * kHalf);
-  const Real6 Dx(Bx - Ax);
-  const Real6 Dy(By - Ay);
-  const Real6 H(kSqrt3 * Distance(Mx, My, Bx, By));
-  if (H == 0) return;
-
-  // The two candidates for the apex lie at distance H from M on the perpendicular to AB; the
-  // tent points away from R, so the candidate farther from R wins (the smaller x on a tie).
-  const Extended length = Sqrt(Square(Dx) + Square(Dy));
-  const Extended ux = -Dy / length;
-  const Extended uy = Dx / length;
-  const Real6 outer_x(Mx + H * ux);
-  const Real6 outer_y(My + H * uy);
-  const Real6 inner_x(Mx - H * ux);
-  const Real6 inner_y(My - H * uy);
-  const Real6 outer_distance(Distance(outer_x, outer_y, Rx, Ry));
-  const Real6 inner_distance(Distance(inner_x, inner_y, Rx, Ry));
-  bool take_outer = outer_distance > inner_distance;
-  if (outer_distance == inner_distance) take_outer = outer_x < inner_x;
-  const Real6 Px = take_outer ? outer_x : inner_x;
-  const Real6 Py = take_outer ? outer_y : inner_y;
-
-  if (depth > 0) {
-    const Real6 below(depth - Extended(1));
-    KochSegment(state, Ax, Ay, Px, Py, below, Bx, By);
-    KochSegment(state, Px, Py, Bx, By, below, Ax, Ay);
-  } else {
-    Segment(target, Px, Py, Ax, Ay);
-    Segment(target, Px, Py, Bx, By);
-  }
+  Pen pen{state, *state.target, state.target->MapsUnroundedPoints()};
+  Replace(pen, X1.AsDouble(), Y1.AsDouble(), X2.AsDouble(), Y2.AsDouble(), depth.AsDouble(),
+          Rx.AsDouble(), Ry.AsDouble());
 }
 
 // A regular polygon of a corners (six corners draw seven) on the circle of radius 100, corner
