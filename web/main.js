@@ -225,8 +225,12 @@ function showBusy() {
 }
 engine.onBusyChange = showBusy;
 
+// Requests begun since the page loaded, for whoever waits for the one they started.
+let begun = 0;
+
 async function run(work) {
   ++running;
+  document.body.dataset.begun = String(++begun);
   showBusy();
   try {
     await work();

@@ -81,8 +81,27 @@ export function sessionForTests() {
   return session;
 }
 
+// No request running: for a page that has loaded, or one left to itself after something that
+// starts no request.
 export async function idle(page) {
   await page.waitForFunction(() => document.body.dataset.state === 'idle');
+}
+
+// Does `act` and waits for the request it starts: one begun since (or a page loaded anew) and
+// everything finished. The page may still be idle from before when `act` returns (a fragment
+// navigation starts its request later), so the state alone does not tell.
+export async function settle(page, act) {
+  const before = await page.evaluate(() => {
+    window.requestsBefore = Number(document.body?.dataset.begun || 0);
+    return window.requestsBefore;
+  });
+  const result = await act();
+  await page.waitForFunction((count) => {
+    const { begun = 0, state } = document.body.dataset;
+    const loadedAnew = window.requestsBefore === undefined;
+    return state === 'idle' && (loadedAnew || Number(begun) > count);
+  }, before);
+  return result;
 }
 
 // The canvas, four bytes per pixel, as a buffer.

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests,
+  canvasPixels, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests, settle,
 } from './harness.mjs';
 
 const session = sessionForTests();
@@ -16,8 +16,7 @@ test('after one visit a link opens and draws offline', async () => {
   page.on('response', (response) => {
     if (response.status() >= 400) missing.push(`${response.status()} ${response.url()}`);
   });
-  await page.goto(session.url);
-  await idle(page);
+  await settle(page, () => page.goto(session.url));
   const icons = await page.evaluate(async () => {
     const manifest = await (await fetch('manifest.webmanifest')).json();
     return Promise.all(manifest.icons.map(async ({ src }) => (await fetch(src)).status));
@@ -29,8 +28,7 @@ test('after one visit a link opens and draws offline', async () => {
   await context.setOffline(true);
   const record = recordOf(['--row', '20']);
   const offline = await context.newPage();
-  await offline.goto(`${session.url}#r=${encodeURIComponent(record)}`);
-  await idle(offline);
+  await settle(offline, () => offline.goto(`${session.url}#r=${encodeURIComponent(record)}`));
   assert.equal(await offline.textContent('#message'), '');
   assert.equal(pixelDifference(await canvasPixels(offline), nativePixelsOfRecord(record)), 'none');
 });

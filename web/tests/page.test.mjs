@@ -8,8 +8,8 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, pngPixels, recordOf,
-  sessionForTests, whitePixels, work,
+  canvasPixels, nativePixelsOf, nativePixelsOfRecord, pixelDifference, pngPixels, recordOf,
+  sessionForTests, settle, whitePixels, work,
 } from './harness.mjs';
 
 const kRecordTag = 'curvarium-record/1 ';
@@ -27,8 +27,7 @@ function assertSamePixels(actual, expected, name) {
 }
 
 async function openLink(page, fragment) {
-  await page.goto(session.url + fragment);
-  await idle(page);
+  await settle(page, () => page.goto(session.url + fragment));
 }
 
 // Corners a=13 b=12 with N as given, drawn through the controls on a fresh page.
@@ -38,8 +37,7 @@ async function drawCorners(page, n) {
   await page.fill('#box-a', '13');
   await page.fill('#box-b', '12');
   await page.fill('#box-n', n);
-  await page.click('#generate');
-  await idle(page);
+  await settle(page, () => page.click('#generate'));
 }
 
 function link(record) {
@@ -94,8 +92,7 @@ test('the controls draw, the link reopens the pile and Back restores the one bef
 
   await page.selectOption('#type', { label: 'Dragon curve' });
   await page.selectOption('#scheme', { label: 'Random' });
-  await page.press('#box-n', 'Enter');
-  await idle(page);
+  await settle(page, () => page.press('#box-n', 'Enter'));
   const second = await canvasPixels(page);
   assert.notEqual(pixelDifference(second, first), 'none');
 
@@ -103,18 +100,15 @@ test('the controls draw, the link reopens the pile and Back restores the one bef
   const copied = await page.evaluate(() => navigator.clipboard.readText());
   assert.equal(copied, page.url());
   const reopened = await freshPage();
-  await reopened.goto(copied);
-  await idle(reopened);
+  await settle(reopened, () => reopened.goto(copied));
   assertSamePixels(await canvasPixels(reopened), second);
   // The controls show the pile's last generation.
   assert.equal(await reopened.$eval('#type', (list) => list.selectedIndex), 8);
   assert.equal(await reopened.inputValue('#box-n'), '13');
 
-  await page.goBack();
-  await idle(page);
+  await settle(page, () => page.goBack());
   assertSamePixels(await canvasPixels(page), first);
-  await page.click('#clear');
-  await idle(page);
+  await settle(page, () => page.click('#clear'));
   assertSamePixels(await canvasPixels(page), whitePixels());
   assert.equal(new URL(page.url()).hash, '');
 });
@@ -156,8 +150,7 @@ test('Share gives the PNG with its link where the system takes files, else the l
 test('Up and Down nudge a box and draw the nudged picture alone', async () => {
   const page = await freshPage();
   await drawCorners(page, '12');
-  await page.press('#box-n', 'ArrowUp');
-  await idle(page);
+  await settle(page, () => page.press('#box-n', 'ArrowUp'));
   assert.equal(await page.inputValue('#box-n'), '13');
   const record = recordOf(['--type', 'corners', '-a', '13', '-b', '12', '-N', '13']);
   assertSamePixels(await canvasPixels(page), nativePixelsOfRecord(record));
@@ -168,8 +161,7 @@ test('refused texts and links without a picture say so and keep the page working
   await openLink(page, '');
   await page.fill('#box-m', '0');
   await page.fill('#box-n', '99');
-  await page.click('#generate');
-  await idle(page);
+  await settle(page, () => page.click('#generate'));
   assert.equal(await page.textContent('#message'),
     'Error in parameter "M" at position: 0\n"M" must be positive real number\n\n' +
     'Error in parameter "N" at position: 0\n"N" must be integer from 100 to 1000000\n\n' +
@@ -213,15 +205,13 @@ test('a dropped file beyond the bound is read no further and refused as too larg
   });
   await openLink(page, link(recordOf(['--row', '29'])));
   const before = await canvasPixels(page);
-  await page.evaluate(() => {
+  await settle(page, () => page.evaluate(() => {
     const part = new Uint8Array(1 << 24).fill(0x61);
     const dataTransfer = new DataTransfer();
     dataTransfer.items.add(new File(Array(12).fill(part), 'big.txt', { type: 'text/plain' }));
     document.getElementById('area').dispatchEvent(
       new DragEvent('drop', { dataTransfer, bubbles: true, cancelable: true }));
-  });
-  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  await idle(page);
+  }));
   assert.match(await page.textContent('#message'), /too large \(a source is read to at most 64 MiB\)/);
   assert.deepEqual(await page.evaluate(() => window.readSizes), [64 * 1024 * 1024 + 1]);
   assertSamePixels(await canvasPixels(page), before);
@@ -245,9 +235,8 @@ test('a pile too long for a plain link gets a compressed one that reopens, also 
   assert.ok(link(pile).length > 1000 * 1000);
   const page = await freshPage();
   await openLink(page, '');
-  await dropText(page, pile);
-  await page.waitForFunction(() => location.hash.startsWith('#z='));
-  await idle(page);
+  await settle(page, () => dropText(page, pile));
+  assert.ok(new URL(page.url()).hash.startsWith('#z='));
   const fragment = new URL(page.url()).hash;
   assert.ok(fragment.length < 100 * 1000, `${fragment.length} characters`);
   const native = nativePixelsOfRecord(pile);
@@ -270,9 +259,7 @@ test('a pile too large for any link says so and "Download record" saves it', asy
   const pile = pileOf(generations);
   const page = await freshPage();
   await openLink(page, link(recordOf(['--row', '29'])));
-  await dropText(page, pile);
-  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  await idle(page);
+  await settle(page, () => dropText(page, pile));
   assert.match(await page.textContent('#message'), /too large for a link.*"Download record"/);
   assert.equal(new URL(page.url()).hash, '');
   const [download] = await Promise.all([page.waitForEvent('download'),
@@ -288,8 +275,7 @@ test('a drawing engine that cannot be loaded is reported once and the page stays
   await openLink(page, link(recordOf(['--row', '29'])));
   assert.match(await page.textContent('#message'), /^The drawing engine could not be loaded/);
   assertSamePixels(await canvasPixels(page), whitePixels());
-  await page.click('#generate');
-  await idle(page);
+  await settle(page, () => page.click('#generate'));
   assert.match(await page.textContent('#message'), /^The drawing engine could not be loaded/);
 });
 
@@ -310,15 +296,14 @@ test('the downloaded PNG, SVG and plotter SVG draw again natively, and a dropped
   recordOf(['--row', '12', '-o', dropped]);
   const fresh = await freshPage();
   await openLink(fresh, '');
-  await fresh.evaluate((base64) => {
+  await settle(fresh, () => fresh.evaluate((base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const dataTransfer = new DataTransfer();
     dataTransfer.items.add(new File([bytes], 'dropped.png', { type: 'image/png' }));
     document.getElementById('area').dispatchEvent(
       new DragEvent('drop', { dataTransfer, bubbles: true, cancelable: true }));
-  }, readFileSync(dropped).toString('base64'));
-  await fresh.waitForFunction(() => location.hash.startsWith('#r='));
-  await idle(fresh);
+  }, readFileSync(dropped).toString('base64')));
+  assert.ok(new URL(fresh.url()).hash.startsWith('#r='));
   assertSamePixels(await canvasPixels(fresh), nativePixelsOf(dropped));
   assert.equal(await fresh.$eval('#type', (list) => list.selectedIndex), 2);
 });

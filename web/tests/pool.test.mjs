@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests,
+  canvasPixels, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests, settle,
 } from './harness.mjs';
 
 const kRecordTag = 'curvarium-record/1 ';
@@ -29,8 +29,7 @@ async function pageWithCores(cores) {
 }
 
 async function openLink(page, fragment) {
-  await page.goto(session.url + fragment);
-  await idle(page);
+  await settle(page, () => page.goto(session.url + fragment));
 }
 
 // Every type and every scheme, the per-pixel pictures through views too, and piles.
@@ -94,12 +93,11 @@ test('a new link ends a drawing that would take minutes, which is never painted'
     await openLink(page, '');
     await page.evaluate((fragment) => { location.hash = fragment; }, link(heavy));
     await page.waitForTimeout(150);
-    await page.evaluate((fragment) => {
+    await settle(page, () => page.evaluate((fragment) => {
       window.replaced = true;
       if (fragment) location.hash = fragment;
       else document.getElementById('clear').click();
-    }, second);
-    await idle(page);
+    }, second));
     // Nothing of the ended drawing comes later either.
     await page.waitForTimeout(500);
     const expected = second ? nativePixelsOfRecord(light) : Buffer.alloc(401 * 401 * 4, 255);
@@ -116,8 +114,9 @@ test('quick clicks on "Generate!" settle one picture and few history entries', a
   await page.selectOption('#type', { label: 'Mandelbrot' });
   await page.fill('#box-n', '100');
   const entries = await page.evaluate(() => history.length);
-  for (let click = 0; click < 20; ++click) await page.click('#generate', { noWaitAfter: true });
-  await idle(page);
+  await settle(page, async () => {
+    for (let click = 0; click < 20; ++click) await page.click('#generate', { noWaitAfter: true });
+  });
   const added = (await page.evaluate(() => history.length)) - entries;
   assert.ok(added >= 1 && added <= 3, `${added} history entries`);
   const record = decodeURIComponent(new URL(page.url()).hash.slice('#r='.length));

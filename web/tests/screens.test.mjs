@@ -6,8 +6,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, kDefaultLayout, nativePixelsOfRecord, pixelDifference, pngPixels,
-  recordOf, sessionForTests, work,
+  canvasPixels, kDefaultLayout, nativePixelsOfRecord, pixelDifference, pngPixels, recordOf,
+  sessionForTests, settle, work,
 } from './harness.mjs';
 
 const session = sessionForTests();
@@ -23,8 +23,7 @@ function shownRecord(page) {
 async function openAt(options, fragment) {
   const context = await session.newContext(options);
   const page = await context.newPage();
-  await page.goto(session.url + fragment);
-  await idle(page);
+  await settle(page, () => page.goto(session.url + fragment));
   return page;
 }
 
@@ -62,8 +61,7 @@ test('"Generate!" and the moves at a factor of 2 draw at the area\'s size, and B
   const page = await openAt({ deviceScaleFactor: 2 }, '');
   await page.selectOption('#type', { label: 'Mandelbrot' });
   await page.fill('#box-n', '100');
-  await page.click('#generate');
-  await idle(page);
+  await settle(page, () => page.click('#generate'));
   const generated = shownRecord(page);
   assert.ok(generated.includes(' view=0:0:401:401:802x802 '), generated);
   const whole = await canvasPixels(page);
@@ -72,15 +70,13 @@ test('"Generate!" and the moves at a factor of 2 draw at the area\'s size, and B
   const address = page.url();
   const box = await page.locator('#area').boundingBox();
   await page.mouse.move(box.x + 150, box.y + 120);
-  await page.mouse.wheel(0, -200);
-  await page.waitForFunction((before) => location.href !== before, address);
-  await idle(page);
+  await settle(page, () => page.mouse.wheel(0, -200));
+  assert.notEqual(page.url(), address);
   const zoomed = shownRecord(page);
   assert.match(zoomed, / view=\S+:802x802 /);
   assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(zoomed)), 'none');
 
-  await page.goBack();
-  await idle(page);
+  await settle(page, () => page.goBack());
   assert.equal(page.url(), address);
   assert.equal(pixelDifference(await canvasPixels(page), whole), 'none');
 });
@@ -109,11 +105,10 @@ test('"Download PNG" writes the size shown or a poster drawn in bands, which ope
     ['32080', '32080 × 32080']]);
   for (const [side, name] of [['0', 'shown.png'], ['2005', 'poster.png']]) {
     await page.selectOption('#png-size', side);
-    const [download] = await Promise.all([page.waitForEvent('download'),
-      page.click('#download-png')]);
+    const [download] = await settle(page, () => Promise.all([page.waitForEvent('download'),
+      page.click('#download-png')]));
     const file = join(work, name);
     await download.saveAs(file);
-    await idle(page);
     const png = pngPixels(readFileSync(file));
     const record = png.texts['Curvarium-Record'];
     const size = side === '0' ? 401 : Number(side);

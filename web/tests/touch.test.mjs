@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  canvasPixels, idle, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests,
+  canvasPixels, nativePixelsOfRecord, pixelDifference, recordOf, sessionForTests, settle,
 } from './harness.mjs';
 
 const session = sessionForTests();
@@ -16,8 +16,7 @@ async function phonePage() {
     viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1,
   });
   const page = await context.newPage();
-  await page.goto(`${session.url}#r=${encodeURIComponent(kRecord)}`);
-  await idle(page);
+  await settle(page, () => page.goto(`${session.url}#r=${encodeURIComponent(kRecord)}`));
   const touch = await context.newCDPSession(page);
   return { page, touch };
 }
@@ -55,9 +54,8 @@ async function gesture(touch, from, to) {
 async function settledAfter(page, act) {
   const address = page.url();
   const entries = await page.evaluate(() => history.length);
-  await act();
-  await page.waitForFunction((before) => location.href !== before, address);
-  await idle(page);
+  await settle(page, act);
+  assert.notEqual(page.url(), address);
   assert.equal(await page.evaluate(() => history.length), entries + 1, 'one history entry');
   const view = await shownView(page);
   const record = decodeURIComponent(new URL(page.url()).hash.slice('#r='.length));

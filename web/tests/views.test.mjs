@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import {
   canvasPixels, idle, nativePixelsOf, nativePixelsOfRecord, pixelDifference, recordOf,
-  sessionForTests, whitePixels, work,
+  sessionForTests, settle, whitePixels, work,
 } from './harness.mjs';
 
 const session = sessionForTests();
@@ -19,8 +19,7 @@ function link(record) {
 async function freshPage(fragment) {
   const context = await session.newContext({ acceptDownloads: true });
   const page = await context.newPage();
-  await page.goto(session.url + fragment);
-  await idle(page);
+  await settle(page, () => page.goto(session.url + fragment));
   return page;
 }
 
@@ -37,9 +36,8 @@ async function shownView(page) {
 // Does `move` on the page and waits until its new view is drawn and in the address.
 async function moveAndWait(page, move) {
   const address = page.url();
-  await move();
-  await page.waitForFunction((before) => location.href !== before, address);
-  await idle(page);
+  await settle(page, move);
+  assert.notEqual(page.url(), address);
 }
 
 // Page coordinates of area pixel (x, y).
@@ -156,9 +154,7 @@ test('a view beyond the 80-bit arithmetic says why and draws nothing', async () 
   const page = await freshPage(link(deep));
   const address = page.url();
   const shown = await canvasPixels(page);
-  await drag(page, [0, 0], [10, 10]);
-  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  await idle(page);
+  await settle(page, () => drag(page, [0, 0], [10, 10]));
   assert.match(await page.textContent('#message'), /^view: too deep a zoom/);
   assert.equal(page.url(), address);
   assertSamePixels(await canvasPixels(page), shown);
