@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
+#include <optional>
+
+#include "core/differential_seed.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 #include "line_recorder.h"
 #include "reference_picture.h"
+
+#if defined(__x86_64__)
+#include "core/hard_extended.h"
+#endif
 
 namespace curvarium {
 namespace {
@@ -90,6 +99,55 @@ TEST(CornersTest, HalfwaySegmentRoundsHalvesToEven) {
   };
   EXPECT_EQ(recorder.lines, expected);
 }
+
+#if defined(__x86_64__)
+// The software build's slide roundings against the x87's Round(f * delta): every fraction of
+// every n a set may have with every side a corner may have, then random Real6 fractions of every
+// size with sides on both sides of the 2^13 where the double product stops being exact.
+TEST(CornersTest, SlideRoundingsInDoubleGiveTheX87Results) {
+  const std::uint64_t seed = DifferentialSeed();
+  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
+              seed);
+  std::int64_t decided = 0;
+  std::int64_t refused = 0;
+  std::int64_t mismatches = 0;
+  const auto check = [&](Real6 f, std::int64_t delta) {
+    std::int32_t rounded;
+    if (!RoundSlideInDouble(f, delta, rounded)) {
+      ++refused;
+      return;
+    }
+    ++decided;
+    const Extended wide = f;
+    const HardExtended hard = HardExtended::FromBits(wide.sign_exponent(), wide.significand());
+    const std::optional<std::int32_t> expected = NearestInt32(hard * HardExtended(delta));
+    if (expected != rounded && ++mismatches <= 10) {
+      ADD_FAILURE() << f.AsDouble() << " * " << delta << ": x87 "
+                    << (expected ? std::to_string(*expected) : "invalid") << ", double " << rounded
+                    << " (seed " << seed << ")";
+    }
+  };
+  for (std::int32_t n = 1; n <= 200; ++n) {
+    for (std::int32_t k = 1; k <= n + 1; ++k) {
+      const Real6 f(Extended(k - 1) / n);
+      for (std::int64_t delta = -400; delta <= 400; ++delta) check(f, delta);
+    }
+  }
+  Bits bits(seed);
+  for (std::int64_t i = 0; i < DifferentialCount(10'000'000); ++i) {
+    const std::uint64_t significand = bits.Next() | std::uint64_t{1} << 63;
+    const auto exponent = static_cast<std::uint16_t>(16383 + bits.Between(-140, 20));
+    const Real6 f(Extended::FromBits(exponent, significand));
+    const std::int64_t delta =
+        static_cast<std::int64_t>(bits.Next() >> bits.Between(49, 63)) * (bits.Coin() ? 1 : -1);
+    check(bits.Coin() ? f : Real6(-Extended(f)), delta);
+  }
+  std::printf("%" PRId64 " decided, %" PRId64 " refused, %" PRId64 " mismatches\n", decided,
+              refused, mismatches);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(refused, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace curvarium
