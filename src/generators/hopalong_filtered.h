@@ -29,7 +29,8 @@ inline HopalongPoint HopalongStep(Real6 a, Real6 b, Real6 c, HopalongPoint point
   return {Real6(point.y - t), Real6(a - point.x)};
 }
 
-// The Real6 store of a value within `error` of `approx` (StoreReal6), or of a zero known
+// The Real6 store of a value within `error` of `approx` (StoreReal6, which decides for an
+// error of 0 too: both ends of its interval are then the value itself), or of a zero known
 // exactly, which stores to 0.
 inline bool StoreReal6OrExactZero(double approx, double error, double& stored) {
   const bool decided = double_filter::StoreReal6(approx, error, stored);
@@ -45,7 +46,7 @@ inline bool StoreReal6OrExactZero(double approx, double error, double& stored) {
 // With u = 2^-53 and v = 2^-64, each double operation is off by a factor (1 + d), |d| <= u,
 // each 80-bit one by (1 + e), |e| <= v; s = sign(x) is exact, and no value comes near the
 // smallest or largest normal numbers of either format (products of two Real6 values lie between
-// 2^-256 and 2^254), so this holds for every result, zeros included. The double step p = b x,
+// 2^-256 and 2^254), so that holds for every result, zeros included. The double step p = b x,
 // q = c + p, t = sqrt|q|, d = y - s t against the 80-bit one P, Q, T, X, with
 // k = (u + v) / (1 - u) < u (1 + 2^-10):
 // - |p - P| <= (u + v) |b x| <= k |p|.
@@ -54,9 +55,10 @@ inline bool StoreReal6OrExactZero(double approx, double error, double& stored) {
 //   sqrt|q| >= t / (1 + u), so |T - t| <= (1 + v)(1 + u) E_q / t + k t = E_t.
 // - |d - X| <= u |y - s t| + |s| |t - T| + v |y - s T| <= k |d| + (1 + v) |s| E_t, which is
 //   below u (1 + 2^-9) (|d| + t + (|p| + |q|) / t) for s = -1 or 1. The bound below is twice
-//   that expression computed in double (three roundings, each at most a factor 1 - u), so it
-//   is larger. A t of 0 makes it infinite or NaN, and StoreReal6 refuses. For s = 0 (x = 0),
-//   d and X are y itself: the bound is 0.
+//   that expression computed in double (four roundings, each at most a factor 1 - u), so it
+//   is larger, and at least 2^-52 |d| as StoreReal6 needs (a rounded sum of |d| and values
+//   that are not negative is not below |d|). A t of 0 makes it infinite or NaN, and
+//   StoreReal6 refuses. For s = 0 (x = 0), d and X are y itself: the bound is 0.
 // - e = a - x: |e - (a - x) in 80 bits| <= (u + v) |a - x| <= 2^-52 |e|. When the difference is
 //   exact in double (TwoSum's error is 0) it is exact in 80 bits too and the bound is 0: a
 //   difference of Real6 values often lies on a Real6 half, which no interval around it decides.
