@@ -13,6 +13,7 @@
 #include "params/box_texts.h"
 #include "params/input_limits.h"
 #include "params/picture_names.h"
+#include "params/picture_types.h"
 #include "params/recommended_sets.h"
 #include "params/view.h"
 
@@ -21,8 +22,9 @@ namespace curvarium {
 // What a front end lists, labels and bounds, in one place: every front end reads these
 // instead of keeping lists of its own.
 //
-// Picture types: kPictureTypeCount items of kPictureTypeNames, numbered from 0 in list order;
-// a command-line name is CommandName(name) and FindPictureType reads either form.
+// Picture types: the kPictureTypeCount rows of kPictureTypes (params/picture_types.h),
+// numbered from 0 in list order, each with its name (also in kPictureTypeNames), panel and
+// kind; a command-line name is CommandName(name) and FindPictureType reads either form.
 // Colour schemes: kColourSchemeNames, found by FindColourScheme.
 // Boxes: kBoxFields, one per box a, b, c, d, M, N in the window's order (its `name` names it
 // in records, sweeps and options); BoxText(texts, field) reaches a box's text.

@@ -79,7 +79,8 @@ std::optional<RecommendedPick> PictureDocument::PickRecommended(std::int32_t pic
 }
 
 std::optional<PictureRecord> PictureDocument::RecordAfter(const GenerationChoice& choice) const {
-  if (choice.picture_type != kMandelbrot && choice.picture_type != kCircleSquare) {
+  if (!IsPictureType(choice.picture_type) ||
+      PictureTypeOf(choice.picture_type).kind != PictureKind::kGrid) {
     return std::nullopt;
   }
   ParameterSet scratch = state_->params;

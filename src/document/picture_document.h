@@ -96,9 +96,10 @@ class PictureDocument {
   // it is Generate({picture_type, pick.color_scheme, pick.texts}, pick.row).
   std::optional<RecommendedPick> PickRecommended(std::int32_t picture_type);
 
-  // The record Generate(choice) would leave, worked out without drawing, for the picture types
-  // whose generation takes no reseed and leaves the pen where it was (CircleSquare, the
-  // Mandelbrot set): the record so far and the choice with the seed and pen as they stand.
+  // The record Generate(choice) would leave, worked out without drawing, for the grid pictures
+  // (PictureKind::kGrid: CircleSquare, the Mandelbrot set), whose generation takes no reseed
+  // and leaves the pen where it was: the record so far and the choice with the seed and pen as
+  // they stand.
   // Nothing for the other types, and for texts the reading refuses.
   std::optional<PictureRecord> RecordAfter(const GenerationChoice& choice) const;
 

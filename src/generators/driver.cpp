@@ -31,28 +31,8 @@ void FinishGeneration(ProgramState& state) {
 }
 
 Generator GeneratorFor(std::int32_t picture_type) {
-  switch (picture_type) {
-    case kHopalong:
-      return DrawHopalong;
-    case kCircleSquare:
-      return DrawCircleSquare;
-    case kMandelbrot:
-      return DrawMandelbrot;
-    case kGraphtals:
-      return DrawGraphtals;
-    case kEpicycloid:
-      return DrawEpicycloid;
-    case kHypocycloid:
-      return DrawHypocycloid;
-    case kCorners:
-      return DrawCorners;
-    case kKochSnowflake:
-      return DrawKochSnowflake;
-    case kDragonCurve:
-      return DrawDragonCurve;
-    default:
-      return nullptr;
-  }
+  if (!IsPictureType(picture_type)) return nullptr;
+  return kGenerators[static_cast<std::size_t>(picture_type)].draw;
 }
 
 void RunGeneration(ProgramState& state, std::int32_t picture_type, std::int32_t colour_scheme) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "generators/generators.h"
 #include "generators/program_state.h"
 
 namespace curvarium {
@@ -25,9 +26,8 @@ void StartLikeTheWindow(ProgramState& state);
 // Ends every generation: idle look back (Generating false, "Generate!", green figures).
 void FinishGeneration(ProgramState& state);
 
-// The generator of a picture type, or nullptr where the type has none (FinishGeneration runs
-// instead).
-using Generator = void (*)(ProgramState&);
+// The generator of a picture type (kGenerators), or nullptr for an index that names no type
+// (FinishGeneration runs instead).
 Generator GeneratorFor(std::int32_t picture_type);
 
 // The driver's steps after the parameters were accepted: record type and scheme, busy look (or

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+
 #include "generators/program_state.h"
+#include "params/picture_types.h"
 
 namespace curvarium {
 
@@ -16,5 +19,36 @@ void DrawHypocycloid(ProgramState& state);
 void DrawCorners(ProgramState& state);
 void DrawKochSnowflake(ProgramState& state);
 void DrawDragonCurve(ProgramState& state);
+
+using Generator = void (*)(ProgramState&);
+
+struct GeneratorRow {
+  PictureTypeIndex type;
+  Generator draw;
+};
+
+// The generator of each picture type, in the order of kPictureTypes (params/picture_types.h).
+inline constexpr std::array<GeneratorRow, kPictureTypeCount> kGenerators = {{
+    {kHopalong, DrawHopalong},
+    {kCircleSquare, DrawCircleSquare},
+    {kMandelbrot, DrawMandelbrot},
+    {kGraphtals, DrawGraphtals},
+    {kEpicycloid, DrawEpicycloid},
+    {kHypocycloid, DrawHypocycloid},
+    {kCorners, DrawCorners},
+    {kKochSnowflake, DrawKochSnowflake},
+    {kDragonCurve, DrawDragonCurve},
+}};
+
+static_assert(
+    [] {
+      for (int i = 0; i < kPictureTypeCount; ++i) {
+        if (kGenerators[i].type != kPictureTypes[i].type || kGenerators[i].draw == nullptr) {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "kGenerators has one generator for each row of kPictureTypes, in the same order");
 
 }  // namespace curvarium

@@ -32,20 +32,7 @@ class ClockSwap {
 // so that they are in the store even when an error skips the capture. The line pictures draw
 // with the pen only.
 bool PlotsIntoTheStore(std::int32_t picture_type) {
-  switch (picture_type) {
-    case kEpicycloid:
-    case kHypocycloid:
-    case kCorners:
-    case kKochSnowflake:
-      return false;
-    default:
-      return true;
-  }
-}
-
-// Only the nine types draw; any other index ends the generation at once.
-bool Draws(std::int32_t picture_type) {
-  return picture_type >= 0 && picture_type < kPictureTypeCount;
+  return PictureTypeOf(picture_type).kind != PictureKind::kLines;
 }
 
 // How many first generations the pile and the stored pile have in common.
@@ -98,7 +85,7 @@ GenerateOutcome Generate(ProgramState& state, const GenerationChoice& choice) {
     }
   }
 
-  if (Draws(choice.picture_type)) {
+  if (IsPictureType(choice.picture_type)) {
     std::vector<GenerationRecord>& stored = state.stored_pile.generations;
     const bool piles_equal =
         SharedGenerations(state) == stored.size() && stored.size() == state.pile.generations.size();

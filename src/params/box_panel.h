@@ -4,7 +4,6 @@
 #include <array>
 
 #include "params/box_texts.h"
-#include "params/parameter_set.h"
 
 namespace curvarium {
 
@@ -19,27 +18,5 @@ struct BoxPanel {
 
   constexpr BoxPresence operator[](ParameterField field) const { return boxes[BoxIndex(field)]; }
 };
-
-// Indexed by picture type; the boxes a, b, c, d, M, N.
-inline constexpr std::array<BoxPanel, kPictureTypeCount> kBoxPanels = [] {
-  constexpr BoxPresence S = BoxPresence::kShown;
-  constexpr BoxPresence H = BoxPresence::kHidden;
-  constexpr BoxPresence X = BoxPresence::kHiddenDisabled;
-  return std::array<BoxPanel, kPictureTypeCount>{{
-      {{S, S, S, H, S, S}, false},  // Hopalong
-      {{H, H, H, H, S, H}, false},  // CircleSquare
-      {{H, H, H, H, H, S}, true},   // Mandelbrot
-      {{S, X, X, X, X, S}, true},   // Graphtals
-      {{S, S, S, S, H, S}, true},   // Epicycloid
-      {{S, S, S, S, H, S}, true},   // Hypocycloid
-      {{S, S, H, H, H, S}, true},   // Corners
-      {{S, X, S, X, X, S}, true},   // Koch snowflake
-      {{H, H, H, H, H, S}, true},   // Dragon curve
-  }};
-}();
-
-constexpr const BoxPanel& PanelOf(int picture_type) {
-  return kBoxPanels[static_cast<std::size_t>(picture_type)];
-}
 
 }  // namespace curvarium

@@ -7,21 +7,6 @@
 
 namespace curvarium {
 
-// The picture types, numbered as the items of the type list.
-enum PictureTypeIndex : std::int32_t {
-  kHopalong = 0,
-  kCircleSquare = 1,
-  kMandelbrot = 2,
-  kGraphtals = 3,
-  kEpicycloid = 4,
-  kHypocycloid = 5,
-  kCorners = 6,
-  kKochSnowflake = 7,
-  kDragonCurve = 8,
-};
-
-inline constexpr int kPictureTypeCount = 9;
-
 // Everything one generation reads; all zero at start-up and overwritten field by field.
 struct ParameterSet {
   std::int32_t PictureType = 0;

@@ -7,15 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "params/parameter_set.h"
+#include "params/picture_types.h"
 
 namespace curvarium {
 
 // The items of the type list and the colour list, in list order.
-inline constexpr std::array<std::string_view, kPictureTypeCount> kPictureTypeNames = {
-    "Hopalong",    "CircleSquare", "Mandelbrot",     "Graphtals",    "Epicycloid",
-    "Hypocycloid", "Corners",      "Koch snowflake", "Dragon curve",
-};
+inline constexpr std::array<std::string_view, kPictureTypeCount> kPictureTypeNames = [] {
+  std::array<std::string_view, kPictureTypeCount> names;
+  for (int i = 0; i < kPictureTypeCount; ++i) names[i] = kPictureTypes[i].name;
+  return names;
+}();
 inline constexpr std::array<std::string_view, 7> kColourSchemeNames = {
     "Groups", "In order", "Random", "Black", "Red", "Green", "Blue",
 };

@@ -7,6 +7,7 @@
 
 #include "params/box_texts.h"
 #include "params/parameter_set.h"
+#include "params/picture_types.h"
 
 namespace curvarium {
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <pybind11/pybind11.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "document/animation.h"
 #include "document/catalogue.h"
@@ -26,10 +28,7 @@ constexpr const char* kDrawDoc =
     "curvarium-render draw it, and returns it as a Picture, seen through a view when\n"
     "one is given.\n"
     "\n"
-    "type: the picture type, 0 to 8 or its name (hopalong, circlesquare, mandelbrot,\n"
-    "  graphtals, epicycloid, hypocycloid, corners, kochsnowflake, dragoncurve).\n"
-    "scheme: the colour scheme, 0 to 6 or its name (groups, inorder, random, black, red,\n"
-    "  green, blue).\n"
+    "@LISTS@"
     "a, b, c, d, M, N: the texts of the six boxes. A str is taken exactly as typed, blanks\n"
     "  included; an int is written in decimal; a float as repr() writes it, the shortest\n"
     "  decimal that reads back as the same float (0.1 gives \"0.1\", 1e-7 gives \"1e-07\").\n"
@@ -48,6 +47,37 @@ constexpr const char* kDrawDoc =
     "Raises ParameterRefused with the program's warning when the texts fail their tests, and\n"
     "ArithmeticFault with the program's error text and the picture drawn until then. Other\n"
     "threads run while the picture is drawn.";
+
+// The lines of a docstring that say what a list takes: its indices and its items' names, as
+// the catalogue has them, wrapped at the docstring's width.
+std::string ListLines(std::string_view label, std::span<const std::string_view> items) {
+  constexpr std::size_t kWidth = 88;
+  std::string text;
+  std::string line =
+      std::string(label) + ", 0 to " + std::to_string(items.size() - 1) + " or its name";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string word = (i == 0 ? "(" : "") + curvarium::CommandName(items[i]) +
+                             (i + 1 == items.size() ? ")." : ",");
+    if (line.size() + 1 + word.size() > kWidth) {
+      text += line + '\n';
+      line = " ";
+    }
+    line += ' ' + word;
+  }
+  return text + line + '\n';
+}
+
+// draw()'s docstring with the lists of types and schemes filled in.
+const char* DrawDoc() {
+  static const std::string doc = [] {
+    std::string text = kDrawDoc;
+    text.replace(text.find("@LISTS@"), 7,
+                 ListLines("type: the picture type", curvarium::kPictureTypeNames) +
+                     ListLines("scheme: the colour scheme", curvarium::kColourSchemeNames));
+    return text;
+  }();
+  return doc.c_str();
+}
 
 }  // namespace
 
@@ -78,7 +108,7 @@ PYBIND11_MODULE(curvarium, module) {
       py::arg("M") = py::none(), py::arg("N") = py::none(), py::arg("seed") = py::none(),
       py::arg("start_seed") = 0, py::arg("view") = py::none(), py::arg("zoom") = py::none(),
       py::arg("size") = py::none(), py::arg("scale") = py::none(), py::arg("dpi") = py::none(),
-      kDrawDoc);
+      DrawDoc());
 
   module.def(
       "redraw",

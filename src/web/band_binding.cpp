@@ -34,16 +34,10 @@ BandSession& Bands() {
   return session;
 }
 
-// Every row of the raster can be drawn alone: the pile holds only pictures that compute each
-// pixel by itself, and none draws random colours in plotting order, which would make a row
-// depend on the rows above it.
+// Every row of the raster can be drawn alone: every generation of the pile can (RowsDrawAlone).
 bool RowsAreIndependent(const PictureRecord& record) {
   for (const GenerationRecord& generation : record.generations) {
-    const bool per_pixel =
-        generation.picture_type == kCircleSquare || generation.picture_type == kMandelbrot;
-    const bool random_in_order =
-        generation.picture_type == kMandelbrot && generation.color_scheme == kSchemeRandom;
-    if (!per_pixel || random_in_order) return false;
+    if (!RowsDrawAlone(generation.picture_type, generation.color_scheme)) return false;
   }
   return true;
 }

@@ -75,6 +75,10 @@ TEST(BandBindingTest, RowsDrawnAloneJoinIntoTheShownPicture) {
                   {kCircleSquare, kSchemeGreen, {"1.0", "1.0", "1.0", "1.0", "0.9", "2000"}}},
                  "-50:-50:300:300"),
        true},
+      {"circlesquare, random",
+       Generated({{kCircleSquare, kSchemeRandom, {"1.0", "1.0", "1.0", "1.0", "0.7", "2000"}}},
+                 "100:100:300:300"),
+       true},
       {"a dragon curve", Generated({{kDragonCurve, kSchemeRandom, {"", "", "", "", "", "$2710"}}}),
        false},
   };
