@@ -17,6 +17,8 @@ async function phonePage() {
   });
   const page = await context.newPage();
   await settle(page, () => page.goto(`${session.url}#r=${encodeURIComponent(kRecord)}`));
+  // Scrolled a little, so that a scroll of the page either way would show.
+  await page.evaluate(() => scrollTo(0, 40));
   const touch = await context.newCDPSession(page);
   return { page, touch };
 }
@@ -53,10 +55,14 @@ async function gesture(touch, from, to) {
 
 async function settledAfter(page, act) {
   const address = page.url();
-  const entries = await page.evaluate(() => history.length);
+  const pageState = () => page.evaluate(() => [history.length, scrollX, scrollY, visualViewport.scale]);
+  const [entries, ...place] = await pageState();
   await settle(page, act);
   assert.notEqual(page.url(), address);
-  assert.equal(await page.evaluate(() => history.length), entries + 1, 'one history entry');
+  const [after, ...placeAfter] = await pageState();
+  assert.equal(after, entries + 1, 'one history entry');
+  // The gesture moved the picture, not the page: no scroll and no zoom of its own.
+  assert.deepEqual(placeAfter, place, 'the page kept its place');
   const view = await shownView(page);
   const record = decodeURIComponent(new URL(page.url()).hash.slice('#r='.length));
   assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(record)), 'none');
