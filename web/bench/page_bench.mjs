@@ -66,7 +66,7 @@ function hashTo(page, record) {
 const { server, url } = await serveSite();
 const browser = await startBrowser();
 // The default layout: the area at 401 pixels, the native renderer's size.
-const context = await browser.newContext({ viewport: kDefaultLayout });
+const context = await browser.newContext({ viewport: kDefaultLayout, acceptDownloads: true });
 const sent = new Map();
 context.on('response', async (response) => {
   const path = new URL(response.url()).pathname;
@@ -99,6 +99,26 @@ for (let run = 0; run < kRuns; ++run) {
 }
 console.log(`row 12 link: finished ${median(runs.map((r) => r.last)).toFixed(0)} ms, settled ` +
   `${median(runs.map((r) => r.settled)).toFixed(0)} ms; native ${nativeMs(['--row', '12']).toFixed(0)} ms`);
+
+// The same link on a screen of device pixel ratio 2: the area drawn at its device pixels.
+{
+  const sharp = await browser.newContext({ viewport: kDefaultLayout, deviceScaleFactor: 2 });
+  const sharpPage = await sharp.newPage();
+  await sharpPage.addInitScript(notePaints);
+  await sharpPage.goto(url);
+  await idle(sharpPage);
+  const sharpRuns = [];
+  for (let run = 0; run < kRuns; ++run) {
+    await hashTo(sharpPage, '')();
+    await idle(sharpPage);
+    sharpRuns.push(await timed(sharpPage, hashTo(sharpPage, row12)));
+  }
+  const side = await sharpPage.$eval('#area', (area) => area.width);
+  console.log(`row 12 link at a device pixel ratio of 2 (${side} pixels a side): finished ` +
+    `${median(sharpRuns.map((r) => r.last)).toFixed(0)} ms; native at that size ` +
+    `${nativeMs(['--row', '12', '--view', '0:0:401:401', '--size', String(side)]).toFixed(0)} ms`);
+  await sharp.close();
+}
 
 let slowest = [0, 0];
 for (let row = 1; row <= 38; ++row) {
@@ -135,6 +155,24 @@ for (const [name, times] of [['frame zoom', frames], ['wheel step', wheels]]) {
     `${median(times.map((r) => r.settled)).toFixed(0)} ms`);
 }
 console.log(`native row 12 through the last view: ${nativeMs(['--row', '12', '--view', view]).toFixed(0)} ms`);
+
+// A poster of row 12, 2005 pixels a side, from "Download PNG" to the file, where the page offers
+// posters.
+if (await page.$('#png-size option[value="2005"]')) {
+  await hashTo(page, row12)();
+  await idle(page);
+  await page.selectOption('#png-size', '2005');
+  const posters = [];
+  for (let run = 0; run < Math.min(kRuns, 3); ++run) {
+    const start = Date.now();
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-png')]);
+    await download.path();
+    posters.push(Date.now() - start);
+    await idle(page);
+  }
+  console.log(`poster of row 12, 2005 x 2005: ${median(posters).toFixed(0)} ms to the file; native ` +
+    `${nativeMs(['--row', '12', '--view', '0:0:401:401', '--size', '2005']).toFixed(0)} ms`);
+}
 
 // A first visit as a static host that sends the .gz files sends it, over a link of 9 Mbit/s
 // with 60 ms round trips: the time from the address to the first and the finished picture.
