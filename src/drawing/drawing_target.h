@@ -44,6 +44,9 @@ class DrawingTarget {
   // then cut off where it stands, and what it drew on is to be thrown away. Counting costs one
   // decrement per call, so every target counts whether a poll is set or not.
   void set_poll(std::function<void()> poll) { poll_ = std::move(poll); }
+  // Runs the poll now and starts counting again: for a generator's long computation that
+  // draws nothing meanwhile (the grid pictures' rows), on the drawing's thread.
+  void Poll();
 
   // Point pictures: the point's pixel takes the colour where it lies on the target.
   virtual void PlotPoint(const AreaPoint& point, Colour colour) = 0;
@@ -81,8 +84,6 @@ class DrawingTarget {
   }
 
  private:
-  void Poll();
-
   std::uint32_t calls_until_poll_ = kPollInterval;
   std::function<void()> poll_;
 };

@@ -88,7 +88,7 @@ void DrawCircleSquare(ProgramState& state, unsigned workers) {
             *out++ = ColourOfSquares(v2, u2[static_cast<std::size_t>(x)], scheme);
           }
         },
-        workers);
+        workers, [&target] { target.Poll(); });
 #else
     std::vector<Extended> u(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) u[static_cast<std::size_t>(x)] = target.PlaneX(x);
@@ -101,7 +101,7 @@ void DrawCircleSquare(ProgramState& state, unsigned workers) {
             *out++ = *CircleSquareColourAt(u[static_cast<std::size_t>(x)], v, m, scheme);
           }
         },
-        workers);
+        workers, [&target] { target.Poll(); });
 #endif
     const Colour* colour = colours.data();
     for (int row = 0; row < raster.rows; ++row) {

@@ -163,7 +163,7 @@ void DrawMandelbrot(ProgramState& state, unsigned workers) {
           IterateRow(rows[static_cast<std::size_t>(row)].p_re, p_im.data(), columns, n,
                      &results[static_cast<std::size_t>(row) * p_im.size()]);
         },
-        workers);
+        workers, [&target] { target.Poll(); });
     return results;
   };
   const auto draws_of = [](const std::vector<std::int32_t>& results) {

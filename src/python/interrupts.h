@@ -10,9 +10,9 @@ namespace curvarium::python {
 void RememberMainThread();
 
 // The check a document calls while it draws (between generations and bands, and every few
-// thousand points, pixels or lines within a generation): on the main thread, at most every
-// few hundredths of a second, it takes the interpreter's lock and runs the signal handlers
-// that are due, so Ctrl+C stops a long drawing at once with KeyboardInterrupt (raised as what
+// thousand points, pixels or lines, or rows of a grid, within a generation): on the main
+// thread, at most every few hundredths of a second, it takes the interpreter's lock and runs
+// the signal handlers that are due, so Ctrl+C stops a long drawing at once with KeyboardInterrupt (raised as what
 // the handler raised). Signals are handled only on the main thread, so only a drawing there
 // takes the lock; other threads draw on undisturbed.
 DrawingCheck PendingSignalCheck();

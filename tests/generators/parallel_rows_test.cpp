@@ -56,5 +56,36 @@ TEST(ParallelRowsTest, AnExceptionInARowIsRaisedAgainAfterAllThreadsStopped) {
   EXPECT_LT(started, 1000);
 }
 
+// The calling thread polls after each of its own rows, and only it; a poll that throws stops
+// the rows as a row that throws does.
+TEST(ParallelRowsTest, TheCallersPollRunsAfterEachOfItsRowsAndMayStopThem) {
+  const std::thread::id caller = std::this_thread::get_id();
+  int polls = 0;
+  ForEachRowInParallel(
+      401, [](int) {}, 1, [&] { ++polls; });
+  EXPECT_EQ(polls, 401);
+
+  polls = 0;
+  std::atomic<int> started{0};
+  try {
+    ForEachRowInParallel(
+        1000,
+        [&](int) {
+          ++started;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+        },
+        3,
+        [&] {
+          EXPECT_EQ(std::this_thread::get_id(), caller);
+          if (++polls == 5) throw std::runtime_error("stopped");
+        });
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "stopped");
+  }
+  EXPECT_EQ(polls, 5);
+  EXPECT_LT(started, 1000);
+}
+
 }  // namespace
 }  // namespace curvarium
