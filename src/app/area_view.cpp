@@ -20,14 +20,14 @@ constexpr int kSmallestFrame = 3;
 constexpr int kWheelStep = 120;
 
 QRect AreaRect() {
-  return {DrawingArea::kOffset, DrawingArea::kOffset, DrawingArea::kSize, DrawingArea::kSize};
+  return {kAreaOffset, kAreaOffset, kAreaUnits, kAreaUnits};
 }
 
 // The area pixel under a client point, kept on the area.
 QPoint AreaPixel(QPoint client) {
-  const int last = DrawingArea::kSize - 1;
-  return {std::clamp(client.x() - DrawingArea::kOffset, 0, last),
-          std::clamp(client.y() - DrawingArea::kOffset, 0, last)};
+  const int last = kAreaUnits - 1;
+  return {std::clamp(client.x() - kAreaOffset, 0, last),
+          std::clamp(client.y() - kAreaOffset, 0, last)};
 }
 
 }  // namespace

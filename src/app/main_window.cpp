@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/about_pictures.h"
@@ -47,22 +48,16 @@ void Apply(BoxPresence presence, QWidget* label, QWidget* box) {
   }
 }
 
-Colour ToColour(const QColor& colour) {
-  return static_cast<Colour>(colour.blue()) << 16 | static_cast<Colour>(colour.green()) << 8 |
-         static_cast<Colour>(colour.red());
-}
-
-// The surface as an image, every pixel repeated scale x scale times.
-QImage SurfaceImage(const ClientSurface& surface, int scale) {
-  QImage image(surface.width(), surface.height(), QImage::Format_RGB32);
-  const std::vector<Colour>& pixels = surface.pixels();
-  for (int y = 0; y < surface.height(); ++y) {
+// The surface's pixels (0xRRGGBB) as an image, every pixel repeated scale x scale times.
+QImage SurfaceImage(const RgbImage& surface, int scale) {
+  QImage image(surface.width, surface.height, QImage::Format_RGB32);
+  for (int y = 0; y < surface.height; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    const Colour* source = pixels.data() + static_cast<std::size_t>(y) * surface.width();
-    for (int x = 0; x < surface.width(); ++x) line[x] = 0xFF000000u | ToRgb(source[x]);
+    const std::uint32_t* source = surface.pixels.data() + surface.Index(0, y);
+    for (int x = 0; x < surface.width; ++x) line[x] = 0xFF000000u | source[x];
   }
   if (scale > 1) {
-    image = image.scaled(surface.width() * scale, surface.height() * scale, Qt::IgnoreAspectRatio,
+    image = image.scaled(surface.width * scale, surface.height * scale, Qt::IgnoreAspectRatio,
                          Qt::FastTransformation);
   }
   image.setDevicePixelRatio(scale);
@@ -77,8 +72,12 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, QRect place, int f
   return button;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* caption, QRect place, int font) {
-  auto* label = new QLabel(caption, parent);
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QLabel* MakeLabel(QWidget* parent, std::string_view caption, QRect place, int font) {
+  auto* label = new QLabel(Text(caption), parent);
   label->setTextFormat(Qt::PlainText);
   label->setFont(FormFont(font));
   // Labels size themselves to their captions; the form's sizes are the least they take.
@@ -99,7 +98,7 @@ template <std::size_t kCount>
 ListBox* MakeList(QWidget* parent, const std::array<std::string_view, kCount>& names, QRect place) {
   QStringList items;
   for (const std::string_view name : names) {
-    items.push_back(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    items.push_back(Text(name));
   }
   auto* list = new ListBox(items, parent);
   list->setGeometry(place);
@@ -153,12 +152,12 @@ TForm1::TForm1(MessageBoxes& messages, TimeOfDayClock clock, QWidget* parent)
   Label1 = MakeLabel(this, "Set your own parameters:", {432, 216, 181, 20}, 16);
   Label2 = MakeLabel(this, "Choose type:", {432, 68, 79, 16}, 13);
   Label3 = MakeLabel(this, "Choose color:", {544, 68, 83, 16}, 13);
-  Label4 = MakeLabel(this, "a=", {424, 240, 18, 20}, 16);
-  Label5 = MakeLabel(this, "b=", {424, 272, 18, 20}, 16);
-  Label6 = MakeLabel(this, "c=", {528, 240, 17, 20}, 16);
-  Label7 = MakeLabel(this, "d=", {528, 272, 18, 20}, 16);
-  Label8 = MakeLabel(this, "M=", {424, 304, 22, 20}, 16);
-  Label9 = MakeLabel(this, "N=", {528, 304, 20, 20}, 16);
+  Label4 = MakeLabel(this, BoxLabel(ParameterField::kA), {424, 240, 18, 20}, 16);
+  Label5 = MakeLabel(this, BoxLabel(ParameterField::kB), {424, 272, 18, 20}, 16);
+  Label6 = MakeLabel(this, BoxLabel(ParameterField::kC), {528, 240, 17, 20}, 16);
+  Label7 = MakeLabel(this, BoxLabel(ParameterField::kD), {528, 272, 18, 20}, 16);
+  Label8 = MakeLabel(this, BoxLabel(ParameterField::kM), {424, 304, 22, 20}, 16);
+  Label9 = MakeLabel(this, BoxLabel(ParameterField::kN), {528, 304, 20, 20}, 16);
 
   auto on_click = [this](QPushButton* button, void (TForm1::*handler)()) {
     connect(button, &QPushButton::clicked, this, [this, handler] { Guarded(handler); });
@@ -277,9 +276,7 @@ void TForm1::ListBox1Click() {
   Apply(panel[ParameterField::kB], Label5, bbb);
   Apply(panel[ParameterField::kC], Label6, ccc);
   Apply(panel[ParameterField::kD], Label7, ddd);
-  Label8->setText(panel.m_autoscaled ? QString::fromUtf8(kAutoscaleCaption.data(),
-                                                         qsizetype(kAutoscaleCaption.size()))
-                                     : QString("M="));
+  Label8->setText(Text(panel.m_autoscaled ? kAutoscaleCaption : BoxLabel(ParameterField::kM)));
   Label8->setEnabled(!panel.m_autoscaled);
   // The label sizes itself to its caption.
   Label8->resize(std::max(Label8->sizeHint().width(), 1), Label8->height());
@@ -329,8 +326,8 @@ void TForm1::BuildAreaMenu() {
 }
 
 QImage TForm1::AreaImage() const {
-  return SurfaceImage(document_.Surface(), 1)
-      .copy(DrawingArea::kOffset, DrawingArea::kOffset, DrawingArea::kSize, DrawingArea::kSize);
+  return SurfaceImage(document_.SurfacePixels(), 1)
+      .copy(kAreaOffset, kAreaOffset, kAreaUnits, kAreaUnits);
 }
 
 void TForm1::CopyPicture() {
@@ -340,8 +337,7 @@ void TForm1::CopyPicture() {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   // The frame round the area belongs to it for the mouse, so a click just off a picture's edge
   // still finds the menu.
-  const QRect area(DrawingArea::kOffset - 1, DrawingArea::kOffset - 1, DrawingArea::kSize + 2,
-                   DrawingArea::kSize + 2);
+  const QRect area(kAreaOffset - 1, kAreaOffset - 1, kAreaUnits + 2, kAreaUnits + 2);
   if (event->reason() == QContextMenuEvent::Mouse) {
     if (!area.contains(event->pos())) {
       event->ignore();
@@ -349,8 +345,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
     }
     area_menu_->popup(event->globalPos());
   } else {
-    area_menu_->popup(
-        mapToGlobal(area.topLeft() + QPoint(DrawingArea::kSize / 4, DrawingArea::kSize / 4)));
+    area_menu_->popup(mapToGlobal(area.topLeft() + QPoint(kAreaUnits / 4, kAreaUnits / 4)));
   }
   event->accept();
 }
@@ -376,7 +371,7 @@ void TForm1::RedrawNudged() {
 }
 
 void TForm1::SetGenerateCaption(std::string_view caption) {
-  Button3->setText(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+  Button3->setText(Text(caption));
 }
 
 void TForm1::ShowBusyLookNow() {
@@ -385,7 +380,7 @@ void TForm1::ShowBusyLookNow() {
 }
 
 void TForm1::SystemPaint() {
-  document_.FillSurface(ToColour(palette().color(QPalette::Window)));
+  document_.FillSurface(palette().color(QPalette::Window).rgb() & 0xFFFFFFu);
   Guarded(&TForm1::FormPaint);
 }
 
@@ -393,10 +388,10 @@ void TForm1::paintEvent(QPaintEvent* event) {
   const int scale = std::max(1, qRound(devicePixelRatioF()));
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  painter.drawImage(QPoint(0, 0), SurfaceImage(document_.Surface(), scale));
+  painter.drawImage(QPoint(0, 0), SurfaceImage(document_.SurfacePixels(), scale));
   if (zoom_frame_) {
     painter.setPen(QPen(Qt::black, 0));
-    painter.drawRect(zoom_frame_->translated(DrawingArea::kOffset, DrawingArea::kOffset));
+    painter.drawRect(zoom_frame_->translated(kAreaOffset, kAreaOffset));
   }
 }
 

@@ -7,6 +7,18 @@
 #include "core/rounding.h"
 
 namespace curvarium {
+namespace {
+
+// BoxLabel finds a field's label by its number, so the boxes are listed in the fields' order.
+constexpr bool BoxesInFieldOrder() {
+  for (std::size_t i = 0; i < kBoxFields.size(); ++i) {
+    if (static_cast<std::size_t>(kBoxFields[i].field) != i) return false;
+  }
+  return true;
+}
+static_assert(BoxesInFieldOrder());
+
+}  // namespace
 
 GenerationChoice RecommendedChoice(int row) {
   if (row < 1 || row > kRecommendedRowCount) {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "drawing/drawing_area.h"
 #include "files/picture_format.h"
-#include "generators/driver.h"
+#include "generators/generate_captions.h"
 #include "generators/recorded_generation.h"
 #include "params/box_panel.h"
 #include "params/box_texts.h"
@@ -38,6 +39,10 @@ namespace curvarium {
 inline constexpr std::array<std::string_view, kBoxFields.size()> kBoxLabels = {
     "a=", "b=", "c=", "d=", "M=", "N=",
 };
+// The label beside the box of `field`.
+constexpr std::string_view BoxLabel(ParameterField field) {
+  return kBoxLabels[static_cast<std::size_t>(field)];
+}
 // M's label when the picture chooses M itself.
 inline constexpr std::string_view kAutoscaleCaption = "      autoscale";
 
@@ -50,5 +55,10 @@ GenerationChoice RecommendedChoice(int row);
 // (kAreaUnits), a view's largest side (kLargestViewSide), the frames of an animation, the
 // characters of a box (kMaxBoxTextLength) and a batch line (kMaxBatchLineLength).
 inline constexpr int kMostFrames = 10000;
+
+// Where the area lies on a window's client surface (PictureDocument::SurfacePixels): area
+// pixel (x, y) is client pixel (x + kAreaOffset, y + kAreaOffset), kAreaUnits on each side.
+inline constexpr int kAreaOffset = DrawingArea::kOffset;
+static_assert(kAreaUnits == DrawingArea::kSize);
 
 }  // namespace curvarium

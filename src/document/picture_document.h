@@ -162,11 +162,13 @@ class PictureDocument {
   void WriteRasterFile(PictureFormat format, const ImageRows& rows, ByteSink& sink,
                        std::optional<int> dots_per_inch = std::nullopt) const;
 
-  // For a window that shows the document's surface: the area, its frame and the indicator
-  // figures on the client surface, as the window shows them.
-  const ClientSurface& Surface() const;
-  // The window's background under everything, before a Paint: the whole surface in `colour`.
-  void FillSurface(Colour colour);
+  // For a window that shows the document's surface: the area (at kAreaOffset, catalogue.h), its
+  // frame and the indicator figures on the client surface, as the window shows them, row-major
+  // from the top-left, 0xRRGGBB per pixel.
+  RgbImage SurfacePixels() const;
+  // The window's background under everything, before a Paint: the whole surface in `rgb`
+  // (0xRRGGBB).
+  void FillSurface(std::uint32_t rgb);
   // The paint of the window: the indicator figures green, the frame, and the area whitened and
   // painted back from the store (not on the very first paint), the pile then being the
   // generations behind the store.

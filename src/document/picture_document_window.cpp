@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document's calls for a window that shows its client surface: the paint, the area drawn
 // through a view, "Save" and the files the window exports of what it shows.
+#include <algorithm>
+
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "document/view_drawing.h"
@@ -11,12 +13,17 @@
 
 namespace curvarium {
 
-const ClientSurface& PictureDocument::Surface() const {
-  return state_->surface;
+RgbImage PictureDocument::SurfacePixels() const {
+  const ClientSurface& surface = state_->surface;
+  RgbImage image(surface.width(), surface.height());
+  std::transform(surface.pixels().begin(), surface.pixels().end(), image.pixels.begin(),
+                 [](Colour colour) { return ToRgb(colour); });
+  return image;
 }
 
-void PictureDocument::FillSurface(Colour colour) {
-  state_->surface.Fill(colour);
+void PictureDocument::FillSurface(std::uint32_t rgb) {
+  // ToRgb swaps red and blue, so it also turns 0xRRGGBB into a colour.
+  state_->surface.Fill(ToRgb(rgb));
 }
 
 void PictureDocument::Paint() {

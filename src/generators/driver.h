@@ -3,13 +3,11 @@
 
 #include <cstdint>
 
+#include "generators/generate_captions.h"
 #include "generators/generators.h"
 #include "generators/program_state.h"
 
 namespace curvarium {
-
-inline constexpr const char* kGenerateCaption = "Generate!";
-inline constexpr const char* kWorkingCaption = "Working...";
 
 // Start-up: the store all white and every usage counter 0.
 void FormCreate(ProgramState& state);

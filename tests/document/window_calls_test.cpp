@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "document/catalogue.h"
 #include "document/picture_document.h"
 #include "document_peer.h"
 #include "drawing/colours.h"
-#include "files/area_image.h"
 #include "generators/driver.h"
 
 namespace curvarium {
@@ -27,6 +27,18 @@ class LookRecorder : public DriverView {
   void ShowBusyLookNow() override { looks.emplace_back("busy"); }
   std::vector<std::string> looks;
 };
+
+// The area as the window shows it, cut from the document's client surface.
+RgbImage ShownArea(const PictureDocument& document) {
+  const RgbImage surface = document.SurfacePixels();
+  RgbImage area(kAreaUnits, kAreaUnits);
+  for (int y = 0; y < kAreaUnits; ++y) {
+    for (int x = 0; x < kAreaUnits; ++x) {
+      area.set(x, y, surface.at(x + kAreaOffset, y + kAreaOffset));
+    }
+  }
+  return area;
+}
 
 PictureDocument::Options WindowOptions(DriverView* view) {
   PictureDocument::Options options(SeedClock(7));
@@ -47,11 +59,16 @@ TEST(WindowCallsTest, AWindowsDocumentWaitsForItsFirstPaintAndShowsTheDriversLoo
   }
   const ProgramState& shown = DocumentPeer::State(window);
 
-  window.FillSurface(kGrey);
+  // The background and the surface's pixels are 0xRRGGBB, the colours inside 0xBBGGRR.
+  window.FillSurface(0x123456);
   window.Paint();
   EXPECT_EQ(shown.area.ShownPixel(5, 7), kWhite);
-  EXPECT_EQ(window.Surface().GetPixel(9, 9), kGrey);
-  EXPECT_EQ(window.Surface().GetPixel(448, 391), kGreen);
+  EXPECT_EQ(shown.surface.GetPixel(0, 0), Colour{0x563412});
+  EXPECT_EQ(window.SurfacePixels().at(0, 0), 0x123456u);
+  EXPECT_EQ(window.SurfacePixels().at(9, 9), ToRgb(kGrey));
+  DocumentPeer::State(window).surface.SetPixel(0, 1, kBlue);
+  EXPECT_EQ(window.SurfacePixels().at(0, 1), 0x0000FFu);
+  EXPECT_EQ(window.SurfacePixels().at(448, 391), ToRgb(kGreen));
   window.Paint();
   EXPECT_EQ(shown.area.ShownPixel(5, 7), kBlue);
   headless.Paint();
@@ -72,20 +89,20 @@ TEST(WindowCallsTest, TheAreaDrawnThroughAViewShowsItsRasterAndKeepsIt) {
   PictureDocument document({SeedClock(3), false});
   ASSERT_EQ(document.Generate(kMandelbrotRandom).result, Result::kDrawn);
   ASSERT_EQ(document.Generate(kCornersSet).result, Result::kDrawn);
-  const RgbImage drawn = AreaImage(document.Surface());
+  const RgbImage drawn = ShownArea(document);
   const PictureRecord pile = document.Record();
 
   document.SetView(kZoomed);
   document.DrawAreaThroughView();
-  const RgbImage zoomed = AreaImage(document.Surface());
+  const RgbImage zoomed = ShownArea(document);
   EXPECT_TRUE(zoomed == document.Pixels());
   EXPECT_FALSE(zoomed == drawn);
   document.Paint();
-  EXPECT_TRUE(AreaImage(document.Surface()) == zoomed);
+  EXPECT_TRUE(ShownArea(document) == zoomed);
 
   document.SetView(std::nullopt);
   document.DrawAreaThroughView();
-  EXPECT_TRUE(AreaImage(document.Surface()) == drawn);
+  EXPECT_TRUE(ShownArea(document) == drawn);
   EXPECT_EQ(document.Record(), pile);
 }
 
