@@ -15,6 +15,7 @@
 #include "cli/render.h"
 #include "cli/sweep_command.h"
 #include "cli/view_file.h"
+#include "document/catalogue.h"
 #include "document/outcome_text.h"
 #include "document/picture_document.h"
 #include "files/band_join.h"
@@ -119,7 +120,8 @@ int RenderGalleryFile(const CommandLine& command, std::ostream& err) {
   CheckOutputFolder(command.output);
   const Gallery gallery = RenderGallery(seed);
   for (const std::string& error : gallery.errors) err << error << '\n';
-  const std::string description = "Recommended sets 1 to 38, seed " + std::to_string(seed);
+  const std::string description = "Recommended sets 1 to " + std::to_string(kRecommendedRowCount) +
+                                  ", seed " + std::to_string(seed);
   WriteOutputFile(command.output, EncodePng(gallery.sheet, {{kPngTextKey, description}}));
   return gallery.errors.empty() ? kExitWritten : kExitArithmetic;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "document/catalogue.h"
 #include "params/scratch_directory.h"
 
 namespace curvarium {
@@ -93,6 +95,56 @@ TEST(OptionTableTest, ManualPageDocumentsEveryFormOfTheTableAndNoOther) {
   }
 }
 
+// The text of the manual page's list entry whose term line is `term`, up to the next blank line,
+// without emphasis marks and with each run of blanks, tabs and line ends as one blank.
+std::string ManualPageEntry(const std::string& page, const std::string& term) {
+  const std::size_t start = page.find("\n" + term + "\n");
+  if (start == std::string::npos) return "";
+  const std::size_t text = start + term.size() + 2;
+  const std::string entry = page.substr(text, page.find("\n\n", text) - text);
+  std::string plain;
+  for (const char c : entry) {
+    if (c == '*') continue;
+    const bool blank = c == ' ' || c == '\t' || c == '\n';
+    if (blank && (plain.empty() || plain.back() == ' ')) continue;
+    plain += blank ? ' ' : c;
+  }
+  return plain;
+}
+
+// "a, b and c" of the names as the renderer reads them.
+template <std::size_t kCount>
+std::string ListedNames(const std::array<std::string_view, kCount>& names) {
+  std::string listed;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    if (i > 0) listed += i + 1 == kCount ? " and " : ", ";
+    listed += CommandName(names[i]);
+  }
+  return listed;
+}
+
+// The manual pages' prose counts and lists the catalogue's types, schemes and recommended sets.
+TEST(OptionTableTest, ManualPagesCountAndNameWhatTheCatalogueLists) {
+  const std::string page = ReadBytes(CURVARIUM_DATA_DIR "/man/curvarium-render.1.scd");
+  EXPECT_NE(
+      ManualPageEntry(page, "*--type* _T_")
+          .find("a number from 0 to " + std::to_string(kPictureTypeNames.size() - 1) +
+                ", or one of the names " + ListedNames(kPictureTypeNames) + ", in that order."),
+      std::string::npos);
+  EXPECT_NE(
+      ManualPageEntry(page, "*--scheme* _S_")
+          .find("a number from 0 to " + std::to_string(kColourSchemeNames.size() - 1) +
+                ", or one of the names " + ListedNames(kColourSchemeNames) + ", in that order."),
+      std::string::npos);
+  EXPECT_NE(ManualPageEntry(page, "*--row* _R_")
+                .find("from 1 to " + std::to_string(kRecommendedRowCount) + ":"),
+            std::string::npos);
+  const std::string window_page = ReadBytes(CURVARIUM_DATA_DIR "/man/curvarium.1.scd");
+  EXPECT_NE(
+      window_page.find("one of " + std::to_string(kRecommendedRowCount) + " recommended sets"),
+      std::string::npos);
+}
+
 // The candidates the bash completion offers for "curvarium-render WORDS...", completing the last
 // word, in an empty folder so that no file name comes up.
 std::set<std::string> Completions(const std::vector<std::string>& words) {
@@ -147,6 +199,28 @@ TEST(OptionTableTest, CompletionOffersEveryOptionOfTheTableAndNoOther) {
           << form.name << " takes " << form.argument << ", but the completion offers options";
     }
   }
+}
+
+// After --type, --scheme, --row and --format the completion offers exactly what the catalogue
+// lists: each type's and scheme's name and number, every recommended set and every format.
+TEST(OptionTableTest, CompletionOffersTheCataloguesNamesAndNumbers) {
+  const auto names_and_numbers = [](const auto& names) {
+    std::set<std::string> values;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      values.insert(CommandName(names[i]));
+      values.insert(std::to_string(i));
+    }
+    return values;
+  };
+  std::set<std::string> rows;
+  for (int row = 1; row <= kRecommendedRowCount; ++row) rows.insert(std::to_string(row));
+  std::set<std::string> formats;
+  for (const PictureFormatInfo& info : kPictureFormats) formats.emplace(info.name);
+
+  EXPECT_EQ(Completions({"--type", ""}), names_and_numbers(kPictureTypeNames));
+  EXPECT_EQ(Completions({"--scheme", ""}), names_and_numbers(kColourSchemeNames));
+  EXPECT_EQ(Completions({"--row", ""}), rows);
+  EXPECT_EQ(Completions({"--format", ""}), formats);
 }
 
 }  // namespace
