@@ -293,9 +293,13 @@ async function paintRows(plan, mine) {
   let framed = false;
   const show = () => {
     framed = false;
-    if (mine === ticket) context.putImageData(frame, 0, 0);
+    if (mine !== ticket) return;
+    fitCanvas(width, height);
+    context.putImageData(frame, 0, 0);
   };
   const place = (pixels, first, step, count, fill) => {
+    // The rows replace the document's growing area from now on.
+    if (progressTicket === mine) progressTicket = 0;
     const rows = new Uint8ClampedArray(pixels);
     const rowBytes = width * 4;
     for (let k = 0; k < count; ++k) {
@@ -350,6 +354,8 @@ async function poolPlan(record) {
 // rows stand when the document drew the same record; otherwise the document's pixels are shown.
 async function drawThroughPool(plan, mine, keeperReply) {
   onScreen = plan.record;
+  // Until the pool's first rows come, the document's area shows the pile growing.
+  progressTicket = mine;
   const rows = paintRows(plan, mine);
   rows.catch(() => {});
   const reply = await keeperReply;

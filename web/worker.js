@@ -10,6 +10,8 @@ import { kMaxSourceBytes } from './limits.js';
 
 const kProgressAfterMs = 333;
 const kProgressEveryMs = 100;
+const kAreaSide = 401;
+const kWholeArea = '0:0:401:401';
 const kShown = 0;
 const kRecordError = 4;
 
@@ -26,15 +28,18 @@ function area() {
   return { pixels: engine.HEAPU8.slice(pointer, pointer + width * height * 4).buffer, width, height };
 }
 
-// Through a view the area is drawn again whole when the drawing ends, so only the whole area
-// grows on the canvas.
+// The pile is drawn on the 401 x 401 area; seen through a view it is drawn again through it
+// once the drawing ends. So only the whole area grows on the canvas: at its own size, or as a
+// preview of the whole area at another size.
 function onDrawingProgress() {
-  if (engine.HEAPU8[engine._cv_view()] !== 0) return;
+  const view = textOf(engine._cv_view());
+  if (view !== '' && view !== kWholeArea) return;
   const now = performance.now();
   if (now - drawingSince < kProgressAfterMs || now - lastProgress < kProgressEveryMs) return;
   lastProgress = now;
-  const shown = area();
-  postMessage({ progress: true, ...shown }, [shown.pixels]);
+  const pointer = engine._cv_area_rgba();
+  const pixels = engine.HEAPU8.slice(pointer, pointer + kAreaSide * kAreaSide * 4).buffer;
+  postMessage({ progress: true, pixels, width: kAreaSide, height: kAreaSide }, [pixels]);
 }
 
 // Input the module is not given: too long to read, or no memory to copy it into. The request
@@ -98,8 +103,9 @@ function viewed(result) {
   return drawn(result);
 }
 
+// The area grows on the page also while the pool draws the picture the page shows.
 function whileDrawing(body, pixels = true) {
-  drawingSince = pixels ? performance.now() : Infinity;
+  drawingSince = performance.now();
   lastProgress = 0;
   try {
     return drawn(body(), pixels);

@@ -140,6 +140,10 @@ RgbImage PictureDocument::Pixels() const {
   return AreaImage(state_->surface);
 }
 
+RgbImage PictureDocument::AreaPixels() const {
+  return AreaImage(state_->surface);
+}
+
 int PictureDocument::Width() const {
   const std::optional<PlaneView> view = View();
   return view ? view->width() : kAreaUnits;

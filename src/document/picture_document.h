@@ -122,6 +122,9 @@ class PictureDocument {
   // or three bytes (red, green, blue) per pixel in one contiguous buffer.
   RgbImage Pixels() const;
   std::vector<std::uint8_t> RgbBytes() const;
+  // The 401 x 401 area as drawn, whatever view it is seen through: while a pile is drawn, the
+  // pile as far as it has come (Options::progress may read it).
+  RgbImage AreaPixels() const;
   // The size of Pixels: 401 x 401, or the view's raster.
   int Width() const;
   int Height() const;

@@ -249,6 +249,20 @@ int cv_height() {
   return Session().document.Height();
 }
 
+const std::uint8_t* cv_area_rgba() {
+  const RgbImage area = Session().document.AreaPixels();
+  std::vector<std::uint8_t>& rgba = Session().rgba;
+  rgba.resize(area.pixels.size() * 4);
+  for (std::size_t i = 0; i < area.pixels.size(); ++i) {
+    const std::uint32_t rgb = area.pixels[i];
+    rgba[4 * i] = static_cast<std::uint8_t>(rgb >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(rgb);
+    rgba[4 * i + 3] = 255;
+  }
+  return rgba.data();
+}
+
 const std::uint8_t* cv_rgba() {
   const std::vector<std::uint8_t> rgb = Session().document.RgbBytes();
   std::vector<std::uint8_t>& rgba = Session().rgba;

@@ -60,6 +60,9 @@ int cv_zoom_out();
 const std::uint8_t* cv_rgba();
 int cv_width();
 int cv_height();
+// The 401 x 401 area as drawn, whatever view it is seen through, as cv_rgba's bytes: while a
+// pile is drawn, as far as it has come.
+const std::uint8_t* cv_area_rgba();
 // The record of the pile as one line, empty when nothing has been drawn since "Clear".
 const char* cv_record();
 // The file of the area as the view shows it: 0 PNG, 1 SVG, 2 plotter SVG (the area at 96 units

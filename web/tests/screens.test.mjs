@@ -121,3 +121,39 @@ test('"Download PNG" writes the size shown or a poster drawn in bands, which ope
   assert.equal(shownRecord(page), kMandelbrot);
   assert.deepEqual(await raster(page), [401, 401, 401]);
 });
+
+// Notes each paint of the canvas: its width and how many of its bytes are not white.
+function notePaints() {
+  window.paints = [];
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function putImageData(image, ...rest) {
+    window.paints.push([image.width, image.data.reduce((n, byte) => n + (byte !== 255), 0)]);
+    return put.call(this, image, ...rest);
+  };
+}
+
+test('an orbit picture grows on the area while it is drawn, at any device pixel ratio', async () => {
+  // A pile that takes minutes: the page shows it growing long before it ends.
+  const hopalong = recordOf(['--type', 'hopalong', '-a', '1.1', '-b', '0.5', '-c', '1', '-M',
+    '10', '-N', '1000000']);
+  const pile = `curvarium-record/1 ${Array(300).fill(hopalong.slice('curvarium-record/1 '.length))
+    .join(' ; ')}`;
+  for (const ratio of [1, 2]) {
+    const context = await session.newContext({ deviceScaleFactor: ratio });
+    const page = await context.newPage();
+    await page.addInitScript(notePaints);
+    await page.goto(session.url + link(pile));
+    // The area at 401 pixels, the pile as far as it has come, while the drawing goes on.
+    await page.waitForFunction(() => window.paints.filter(([width, drawn]) =>
+      width === 401 && drawn > 0).length >= 2);
+    assert.equal(await page.evaluate(() => document.body.dataset.state), 'drawing');
+    const drawn = await page.evaluate(() => window.paints.map(([, n]) => n).filter((n) => n > 0));
+    assert.ok(new Set(drawn).size >= 2, `ratio ${ratio}: it changes as it is drawn, ${drawn}`);
+    await context.close();
+  }
+  // One that ends: its growing area gives way to the picture at the area's size.
+  const page = await openAt({ deviceScaleFactor: 2 }, link(pile.split(' ; ').slice(0, 12).join(' ; ')));
+  assert.deepEqual(await raster(page), [802, 802, 401]);
+  assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(shownRecord(page))),
+    'none');
+});
