@@ -40,12 +40,13 @@ inline constexpr std::array<GeneratorRow, kPictureTypeCount> kGenerators = {{
     {kDragonCurve, DrawDragonCurve},
 }};
 
+// A row left out shifts the rows after it, and an empty last row has the type 0, so comparing
+// the types finds it. The function addresses are not compared with null: builds that keep null
+// checks (the sanitizers) do not take such a comparison as a constant.
 static_assert(
     [] {
       for (int i = 0; i < kPictureTypeCount; ++i) {
-        if (kGenerators[i].type != kPictureTypes[i].type || kGenerators[i].draw == nullptr) {
-          return false;
-        }
+        if (kGenerators[i].type != kPictureTypes[i].type) return false;
       }
       return true;
     }(),
