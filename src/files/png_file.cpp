@@ -410,7 +410,13 @@ DecodedPng DecodePng(std::string_view bytes) {
   return ReadPng(bytes);
 }
 
+// Owns libpng's structures, so that a writer whose constructor fails frees them too.
 struct PngRowWriter::State {
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() { png_destroy_write_struct(&png, &info); }
+
   PngSession session;
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -489,9 +495,7 @@ PngRowWriter::PngRowWriter(int width, int height, const std::vector<PngText>& te
   }
 }
 
-PngRowWriter::~PngRowWriter() {
-  png_destroy_write_struct(&state_->png, &state_->info);
-}
+PngRowWriter::~PngRowWriter() = default;
 
 int PngRowWriter::width() const {
   return state_->width;

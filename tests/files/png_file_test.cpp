@@ -200,6 +200,10 @@ TEST(PngFileTest, RowsWrittenAsTheyComeMakeThePicture) {
         failing.Finish();
       },
       std::runtime_error);
+  // A sink that fails on the header: the constructor raises its error and frees what it made
+  // (the sanitizer build's leak check sees the rest).
+  full.room = 0;
+  EXPECT_THROW(PngRowWriter(37, 23, texts, full), std::runtime_error);
 }
 
 }  // namespace
