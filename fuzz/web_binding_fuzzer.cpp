@@ -220,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       case 11:
         if (cv_rgba() == nullptr) Fail("cv_rgba gave null");
+        if (cv_area_rgba() == nullptr) Fail("cv_area_rgba gave null");
         break;
       case 12:
         if (cv_file(script.Byte() % 3) == nullptr && std::strlen(cv_message()) == 0) {
