@@ -82,7 +82,7 @@ class Picture:
         self, path: Union[str, bytes, os.PathLike[str]], *, rows: tuple[int, int] | None = None
     ) -> None:
         """Writes the file curvarium-render writes; the format follows the name's ending
-        (.png, .svg, .bmp or .gif). The file is written whole or not at all."""
+        (.png, .bmp, .gif, .svg or .plot.svg). The file is written whole or not at all."""
     def then(
         self,
         type: PictureType,

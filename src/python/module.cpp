@@ -79,6 +79,17 @@ const char* DrawDoc() {
   return doc.c_str();
 }
 
+// recommended()'s docstring with the catalogue's count of sets.
+const char* RecommendedDoc() {
+  static const std::string doc =
+      "recommended() -> list[dict[str, str]]\n\nThe " +
+      std::to_string(curvarium::kRecommendedRowCount) +
+      " recommended parameter sets in table order (set k at index k - 1), each a\n"
+      "dict of the picture type, the colour scheme and the texts the boxes show, so that\n"
+      "curvarium.draw(**curvarium.recommended()[0]) draws set 1.";
+  return doc.c_str();
+}
+
 }  // namespace
 
 PYBIND11_MODULE(curvarium, module) {
@@ -219,10 +230,5 @@ PYBIND11_MODULE(curvarium, module) {
       "fresh area when the iterator is asked for it; a frame that fails raises as draw() does\n"
       "and the next one follows it. Sweep.save() writes the animation.");
 
-  module.def("recommended", &Recommended,
-             "recommended() -> list[dict[str, str]]\n"
-             "\n"
-             "The 38 recommended parameter sets in table order (set k at index k - 1), each a\n"
-             "dict of the picture type, the colour scheme and the texts the boxes show, so that\n"
-             "curvarium.draw(**curvarium.recommended()[0]) draws set 1.");
+  module.def("recommended", &Recommended, RecommendedDoc());
 }

@@ -164,6 +164,18 @@ py::tuple ViewTuple(const Picture& picture) {
   return py::make_tuple(view.x0, view.y0, view.x1, view.y1);
 }
 
+// save()'s docstring with the file endings of the format table.
+const char* SaveDoc() {
+  static const std::string doc =
+      "save(path, *, rows=None) -> None\n\nWrites the file curvarium-render writes, in the "
+      "format the name's ending asks for\n(" +
+      FormatList(FormatListing::kExtensions) +
+      "), whole or not at all. A view is drawn and\n"
+      "written in bands, so a poster's memory stays near one band. rows=(first, end)\n"
+      "writes only those rows as a PNG or BMP band, as --rows FIRST:END does.";
+  return doc.c_str();
+}
+
 }  // namespace
 
 void AddPictureClass(py::module_& module) {
@@ -222,12 +234,7 @@ void AddPictureClass(py::module_& module) {
           "svg", [](const Picture& picture) { return FileBytes(picture, PictureFormat::kSvg); },
           "svg() -> bytes\n\nThe SVG document curvarium-render writes for this picture, carrying "
           "its record (not for a view).")
-      .def("save", &Save, py::arg("path"), py::kw_only(), py::arg("rows") = py::none(),
-           "save(path, *, rows=None) -> None\n\nWrites the file curvarium-render writes, in the "
-           "format the name's ending asks for\n"
-           "(.png, .svg, .bmp, .gif or .plot.svg), whole or not at all. A view is drawn and\n"
-           "written in bands, so a poster's memory stays near one band. rows=(first, end)\n"
-           "writes only those rows as a PNG or BMP band, as --rows FIRST:END does.")
+      .def("save", &Save, py::arg("path"), py::kw_only(), py::arg("rows") = py::none(), SaveDoc())
       .def(
           "then",
           [](const Picture& picture, py::handle type, py::handle scheme, py::handle a, py::handle b,
