@@ -112,7 +112,10 @@ inline bool MapInUnits(bool map_a, std::int64_t x, std::int64_t y, std::int64_t&
                        std::int64_t& y_next) {
   const std::int64_t x_sum = map_a ? kOffsetAX - x - y : kOffsetBX + x - y;
   const std::int64_t y_sum = map_a ? kOffsetAY + x - y : x + y - kOffsetBY;
-  return StoreHalfUnits(x_sum, x_next) & StoreHalfUnits(y_sum, y_next);
+  // Both parts are stored before either is judged.
+  const bool x_stored = StoreHalfUnits(x_sum, x_next);
+  const bool y_stored = StoreHalfUnits(y_sum, y_next);
+  return x_stored && y_stored;
 }
 
 // Round(v) of a value in units: the nearest integer, halves to the even one. Adding a half
@@ -135,7 +138,7 @@ class DragonCurveOrbit {
   DragonCurveOrbit() = default;
   DragonCurveOrbit(Real6 x, Real6 y) : x_(x), y_(y) {
 #if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
-    in_units_ = dragon_units::ToUnits(x_, x_units_) & dragon_units::ToUnits(y_, y_units_);
+    in_units_ = BothInUnits();
 #endif
   }
 
@@ -153,7 +156,7 @@ class DragonCurveOrbit {
       y_ = dragon_units::FromUnits(y_units_);
     }
     dragon_maps::MapExactly(map_a, x_, y_, x_, y_);
-    in_units_ = dragon_units::ToUnits(x_, x_units_) & dragon_units::ToUnits(y_, y_units_);
+    in_units_ = BothInUnits();
 #else
     dragon_maps::MapExactly(map_a, x_, y_, x_, y_);
 #endif
@@ -187,6 +190,15 @@ class DragonCurveOrbit {
   }
 
  private:
+#if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
+  // Both coordinates are taken into units before either is judged.
+  bool BothInUnits() {
+    const bool x_in = dragon_units::ToUnits(x_, x_units_);
+    const bool y_in = dragon_units::ToUnits(y_, y_units_);
+    return x_in && y_in;
+  }
+#endif
+
   Real6 x_;
   Real6 y_;
 #if defined(CURVARIUM_SOFTWARE_ARITHMETIC)

@@ -78,7 +78,10 @@ inline bool HopalongStepInDouble(double a, double b, double c, double x, double 
   const double x_part = e - a_part;
   const double rounding = (a - a_part) + (-x - x_part);
   const double y_error = rounding == 0 ? 0.0 : 0x1p-52 * Magnitude(e);
-  return StoreReal6OrExactZero(d, x_error, x_next) & StoreReal6OrExactZero(e, y_error, y_next);
+  // Both parts are stored before either is judged.
+  const bool x_stored = StoreReal6OrExactZero(d, x_error, x_next);
+  const bool y_stored = StoreReal6OrExactZero(e, y_error, y_next);
+  return x_stored && y_stored;
 }
 
 // Round(m * value) for two Real6 values, as Hopalong plots each point. The software arithmetic

@@ -75,7 +75,7 @@ TEST(PageLinkTest, BothFragmentsGiveTheirRecordAloneOrInAWholeAddress) {
 }
 
 TEST(PageLinkTest, OtherTextsAreNoLinks) {
-  for (const std::string text :
+  for (const std::string& text :
        {kRecord, std::string("hello"), std::string("#x=1"), std::string("https://example.org/page"),
         std::string("not a link #r=abc")}) {
     SCOPED_TRACE(text);
