@@ -208,6 +208,27 @@ static_assert(
     }(),
     "every row of kPictureTypes sits at its type's index");
 
+// Each row reads its boxes in the boxes' order, each at most once, and reads every box its
+// panel shows, so that no shown box is ignored and the warnings come in the boxes' order.
+static_assert(
+    [] {
+      for (const PictureTypeRow& row : kPictureTypes) {
+        std::array<bool, kBoxFields.size()> read{};
+        std::size_t last = 0;
+        for (const FieldRule& rule : row.rules) {
+          const std::size_t box = BoxIndex(rule.field);
+          if (read[box] || box < last) return false;
+          read[box] = true;
+          last = box;
+        }
+        for (std::size_t box = 0; box < kBoxFields.size(); ++box) {
+          if (row.panel.boxes[box] == BoxPresence::kShown && !read[box]) return false;
+        }
+      }
+      return true;
+    }(),
+    "every row of kPictureTypes reads its shown boxes once each, in the boxes' order");
+
 constexpr bool IsPictureType(std::int32_t picture_type) {
   return picture_type >= 0 && picture_type < kPictureTypeCount;
 }
