@@ -37,7 +37,7 @@ for folder in "$@"; do
     continue
   fi
   while IFS= read -r hit; do
-    header=$(sed -E 's/.*#include "([^"]*)".*/\1/' <<<"$hit")
+    header=$(sed -E 's/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*)[">].*/\1/' <<<"$hit")
     ok=0
     for name in "${allowed[@]}"; do
       [ "$header" = "$name" ] && ok=1
@@ -47,6 +47,6 @@ for folder in "$@"; do
       status=1
     fi
   done < <(grep -rnE --include='*.h' --include='*.cpp' \
-             "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($layers)/" "$src/$folder" || true)
+             "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($layers)/" "$src/$folder" || true)
 done
 exit "$status"
