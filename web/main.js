@@ -754,7 +754,6 @@ async function downloadPoster(side) {
   }
   const record = sizedReply.record;
   const { width, height } = await engine.ask('plan', { record });
-  await keep('show', { record, pixels: false });
   superseded(mine);
   const parts = [];
   const take = (reply) => {
@@ -762,7 +761,7 @@ async function downloadPoster(side) {
     if (reply.result !== kDrawn) throw new Error(reply.message);
     parts.push(new Blob([reply.bytes]));
   };
-  take(await engine.request('posterBegin'));
+  take(await engine.request('posterBegin', { record }));
   const bandRows = Math.max(1, Math.floor(kPosterBandBytes / (width * 4)));
   const bands = Math.ceil(height / bandRows);
   const ahead = engine.pool.length + 1;

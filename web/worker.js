@@ -170,8 +170,8 @@ const requests = {
   },
   // The poster's PNG, written by the document as rows drawn by the pool come; each reply holds
   // the next bytes of the file.
-  posterBegin() {
-    return posterBytes(engine._cv_poster_begin());
+  posterBegin({ record }) {
+    return withTexts([record], ([line]) => posterBytes(engine._cv_poster_begin(line.pointer, line.size)));
   },
   posterRows({ pixels, count }) {
     return withTexts([pixels], ([rows]) => posterBytes(engine._cv_poster_rows(rows.pointer, count)));

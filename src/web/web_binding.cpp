@@ -50,8 +50,9 @@ struct WebSession {
   std::vector<std::uint8_t> rgba;
   // The page's area in device pixels: a record without a view is shown on it.
   int area_side = kAreaUnits;
-  // The poster being written, and the bytes of it not yet taken.
+  // The poster being written, its document, and the bytes of it not yet taken.
   std::unique_ptr<PngRowWriter> poster;
+  std::optional<PictureDocument> poster_document;
   StringSink poster_bytes;
 };
 
@@ -380,13 +381,18 @@ int PosterStep(const std::function<void(WebSession&)>& step) {
 }  // namespace
 }  // namespace curvarium
 
-int cv_poster_begin() {
-  return PosterStep([](WebSession& session) {
+int cv_poster_begin(const char* record_line, std::size_t size) {
+  return PosterStep([&](WebSession& session) {
     session.poster.reset();
-    if (session.document.Record().generations.empty()) {
+    // A document of the poster's own: the one the page shows keeps its view.
+    PictureDocument& poster = session.poster_document.emplace();
+    const PictureRecord record = ReadRecordLine({record_line, size});
+    poster.SetView(record.view);
+    poster.Draw(ReplaySteps(record), PileStop::kAtRefusal);
+    if (poster.Record().generations.empty()) {
       throw std::runtime_error("Nothing has been drawn since \"Clear\".");
     }
-    session.poster = session.document.StartPngRows(session.poster_bytes);
+    session.poster = poster.StartPngRows(session.poster_bytes);
   });
 }
 
@@ -414,6 +420,7 @@ int cv_poster_end() {
     if (!session.poster) throw std::logic_error("no poster is being written");
     session.poster->Finish();
     session.poster.reset();
+    session.poster_document.reset();
   });
 }
 

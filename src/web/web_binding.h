@@ -71,14 +71,15 @@ const char* cv_record();
 const char* cv_file(int format);
 std::size_t cv_file_size();
 
-// "Download PNG" of a poster: the PNG of the area as the view shows it (a view at the
-// poster's size, set first), written as the page hands over the rows its pool drew, a band at
-// a time from the top (`count` rows of cv_width pixels, four bytes a pixel as cv_rgba gives
-// them), in 24-bit colour with the texts cv_file's PNG carries. Each call leaves the next
+// "Download PNG" of a poster: the PNG of a record's pile through its view (the poster's size),
+// written as the page hands over the rows its pool drew of it, a band at a time from the top
+// (`count` rows of the view's width, four bytes a pixel as cv_rows_rgba gives them), in 24-bit
+// colour with the texts cv_file's PNG of that record carries. The record is drawn in a
+// document of the poster's own, so the one the page shows stays as it is. Each call leaves the next
 // bytes of the file in cv_poster_bytes (cv_poster_size of them, valid until the next call):
 // 0 when they are written, 1 when the poster is refused or ended (cv_message says why; a
 // poster ended so takes no more rows).
-int cv_poster_begin();
+int cv_poster_begin(const char* record_line, std::size_t size);
 int cv_poster_rows(const std::uint8_t* rgba, int count);
 int cv_poster_end();
 const char* cv_poster_bytes();

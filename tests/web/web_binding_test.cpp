@@ -372,8 +372,11 @@ TEST(WebBindingTest, APosterIsWrittenFromBandsOfRows) {
       "curvarium-record/1 view=0:0:401:401:1203x1203" + whole_record.substr(whole_record.find(' '));
   ASSERT_EQ(ShowRecord(poster), kDrawn);
   const std::vector<std::uint8_t> expected = AreaRgba();
+  // The page's document shows the area; the poster has a document of its own.
+  ASSERT_EQ(ShowRecord(whole_record), kDrawn);
   std::string file;
-  ASSERT_EQ(cv_poster_begin(), kDrawn) << cv_message();
+  ASSERT_EQ(cv_poster_begin(poster.data(), poster.size()), kDrawn) << cv_message();
+  EXPECT_EQ(cv_record(), whole_record);
   file.append(cv_poster_bytes(), cv_poster_size());
   for (int first = 0; first < 1203; first += 500) {
     const int count = std::min(500, 1203 - first);
@@ -383,6 +386,7 @@ TEST(WebBindingTest, APosterIsWrittenFromBandsOfRows) {
   }
   ASSERT_EQ(cv_poster_end(), kDrawn) << cv_message();
   file.append(cv_poster_bytes(), cv_poster_size());
+  EXPECT_EQ(cv_record(), whole_record);
   const DecodedPng decoded = DecodePng(file);
   std::vector<std::uint8_t> rgba;
   for (const std::uint32_t rgb : decoded.image.pixels) {
@@ -395,15 +399,17 @@ TEST(WebBindingTest, APosterIsWrittenFromBandsOfRows) {
   EXPECT_EQ(cv_record(), poster);
 
   // Rows beyond the poster, or no poster begun, end it with a message.
-  ASSERT_EQ(cv_poster_begin(), kDrawn);
+  ASSERT_EQ(cv_poster_begin(poster.data(), poster.size()), kDrawn);
   ASSERT_EQ(cv_draw_rows(poster.data(), poster.size(), 0, 1, 2), kDrawn);
   EXPECT_EQ(cv_poster_rows(cv_rows_rgba(), 1204), kRefused);
   EXPECT_STRNE(cv_message(), "");
   EXPECT_EQ(cv_poster_rows(cv_rows_rgba(), 1), kRefused);
   EXPECT_EQ(cv_poster_end(), kRefused);
+  for (const std::string& refused : {std::string(), std::string("curvarium-record/1 type=x")}) {
+    EXPECT_EQ(cv_poster_begin(refused.data(), refused.size()), kRefused);
+    EXPECT_STRNE(cv_message(), "");
+  }
   ASSERT_EQ(ShowRecord(""), kDrawn);
-  EXPECT_EQ(cv_poster_begin(), kRefused);
-  EXPECT_STREQ(cv_message(), "Nothing has been drawn since \"Clear\".");
 }
 
 }  // namespace

@@ -117,8 +117,11 @@ test('"Download PNG" writes the size shown or a poster drawn in bands, which ope
       : kMandelbrot.replace('curvarium-record/1 ', `curvarium-record/1 view=0:0:401:401:${size}x${size} `));
     assert.equal(pixelDifference(png.pixels, nativePixelsOfRecord(record)), 'none', name);
   }
-  // The page shows what it showed, and draws on.
+  // The page shows what it showed, and draws on at its size: "Clear" empties the area shown,
+  // not the poster's.
   assert.equal(shownRecord(page), kMandelbrot);
+  assert.deepEqual(await raster(page), [401, 401, 401]);
+  await settle(page, () => page.click('#clear'));
   assert.deepEqual(await raster(page), [401, 401, 401]);
 });
 
