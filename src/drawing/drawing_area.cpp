@@ -18,23 +18,23 @@ void DrawingArea::DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 }
 
 void DrawingArea::DrawSegment(const AreaPoint& from, const AreaPoint& to) {
-  CountCall();
   surface_.MoveTo(ClientOf(from.x), ClientOf(from.y));
   surface_.LineTo(ClientOf(to.x), ClientOf(to.y));
+  CountCall();
 }
 
 void DrawingArea::MoveToIfOn(const AreaPoint& point) {
-  CountCall();
   if (OnArea(point)) {
     surface_.MoveTo(static_cast<int>(point.x + kOffset), static_cast<int>(point.y + kOffset));
   }
+  CountCall();
 }
 
 void DrawingArea::LineToIfOn(const AreaPoint& point) {
-  CountCall();
   if (OnArea(point)) {
     surface_.LineTo(static_cast<int>(point.x + kOffset), static_cast<int>(point.y + kOffset));
   }
+  CountCall();
 }
 
 void DrawingArea::MovePen(const AreaPoint& point) {

@@ -51,10 +51,10 @@ class DrawingArea : public DrawingTarget {
   }
 
   void PlotPoint(const AreaPoint& point, Colour colour) override {
-    CountCall();
     if (OnArea(point)) {
       PlotPoint(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
     }
+    CountCall();
   }
   void SetPenColour(Colour colour) override { surface_.set_pen_colour(colour); }
   void DrawSegment(const AreaPoint& from, const AreaPoint& to) override;
@@ -65,8 +65,8 @@ class DrawingArea : public DrawingTarget {
   Extended PlaneX(int x) const override { return Extended(x); }
   Extended PlaneY(int y) const override { return Extended(y); }
   void SetPixel(int x, int y, Colour colour) override {
-    CountCall();
     PlotPoint(x, y, colour);
+    CountCall();
   }
   void Clear() override { ClearArea(); }
 

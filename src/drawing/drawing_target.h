@@ -76,7 +76,8 @@ class DrawingTarget {
   virtual bool MapsUnroundedPoints() const { return false; }
 
  protected:
-  // Each drawing call of a target counts itself once.
+  // Each drawing call of a target counts itself once, as its last step, so that the poll is a
+  // tail call and the common path needs no stack frame of its own.
   void CountCall() {
     if (--calls_until_poll_ == 0) [[unlikely]] {
       Poll();

@@ -45,15 +45,15 @@ void ViewCanvas::PlotPoint(Extended u, Extended v, Colour colour) {
 }
 
 void ViewCanvas::MoveToIfOn(const AreaPoint& point) {
-  CountCall();
   const Pixel pixel = PixelOf(point.u, point.v);
   if (InRaster(pixel)) MoveTo(pixel);
+  CountCall();
 }
 
 void ViewCanvas::LineToIfOn(const AreaPoint& point) {
-  CountCall();
   const Pixel pixel = PixelOf(point.u, point.v);
   if (InRaster(pixel)) LineTo(pixel);
+  CountCall();
 }
 
 void ViewCanvas::Clear() {

@@ -44,8 +44,8 @@ class ViewCanvas : public DrawingTarget {
   // The point pictures' plot: the pixel of (u, v) takes the colour when it is on the raster.
   void PlotPoint(Extended u, Extended v, Colour colour);
   void SetPixel(int x, int y, Colour colour) override {
-    CountCall();
     surface_.SetPixel(x, y - first_row_, colour);
+    CountCall();
   }
   // The pen as the surface's: MoveTo then LineTo draws every pixel up to, but not including,
   // the end pixel, with the line rule of the area.
@@ -56,14 +56,14 @@ class ViewCanvas : public DrawingTarget {
   void DrawSegment(Extended u1, Extended v1, Extended u2, Extended v2);
 
   void PlotPoint(const AreaPoint& point, Colour colour) override {
-    CountCall();
     PlotPoint(point.u, point.v, colour);
+    CountCall();
   }
   bool MapsUnroundedPoints() const override { return true; }
   void SetPenColour(Colour colour) override { surface_.set_pen_colour(colour); }
   void DrawSegment(const AreaPoint& from, const AreaPoint& to) override {
-    CountCall();
     DrawSegment(from.u, from.v, to.u, to.v);
+    CountCall();
   }
   void MoveToIfOn(const AreaPoint& point) override;
   void LineToIfOn(const AreaPoint& point) override;
