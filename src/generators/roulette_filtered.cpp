@@ -65,12 +65,15 @@ FilteredRoulette::FilteredRoulette(const RouletteCircles& circles)
       pen_d_(pen_.ToDouble()),
       divisor_d_(divisor_.ToDouble()) {}
 
-void FilteredRoulette::Coordinate(Extended p, Extended q, bool unrounded, std::int64_t& pixel,
-                                  Extended& exact) const {
+Real6 FilteredRoulette::Stored(Extended p, Extended q) const {
   Real6 x;
   if (!StoreDifferenceInDouble(sum_d_, p.ToDouble(), pen_d_, q.ToDouble(), x)) [[unlikely]] {
     x = Real6(sum_ * p - pen_ * q);
   }
+  return x;
+}
+
+void FilteredRoulette::Scaled(Real6 x, bool unrounded, std::int64_t& pixel, Extended& exact) const {
   std::int32_t pixels;
   if (unrounded) {
     const Extended scaled = kScaleRadius * x / divisor_;
@@ -85,9 +88,13 @@ void FilteredRoulette::Coordinate(Extended p, Extended q, bool unrounded, std::i
 AreaPoint FilteredRoulette::PointAt(Real6 t, bool unrounded) const {
   const auto [sin_t, cos_t] = SineAndCosine(t);
   const auto [sin_kt, cos_kt] = SineAndCosine(ratio_ * t);
+  // Both stores before either truncation, as RoulettePoint takes them, so that a point whose
+  // y overflows the store while its x is out of the pixels' range raises the same error.
+  const Real6 x = Stored(cos_t, cos_kt);
+  const Real6 y = Stored(sin_t, sin_kt);
   AreaPoint point;
-  Coordinate(cos_t, cos_kt, unrounded, point.x, point.u);
-  Coordinate(sin_t, sin_kt, unrounded, point.y, point.v);
+  Scaled(x, unrounded, point.x, point.u);
+  Scaled(y, unrounded, point.y, point.v);
   return point;
 }
 

@@ -81,9 +81,10 @@ class FilteredRoulette {
   AreaPoint PointAt(Real6 t, bool unrounded) const;
 
  private:
-  // The area coordinate of sum * p - pen * q.
-  void Coordinate(Extended p, Extended q, bool unrounded, std::int64_t& pixel,
-                  Extended& exact) const;
+  // Real6(sum * p - pen * q), a coordinate before scaling.
+  Real6 Stored(Extended p, Extended q) const;
+  // The area coordinate of a stored coordinate.
+  void Scaled(Real6 x, bool unrounded, std::int64_t& pixel, Extended& exact) const;
 
   Extended sum_;      // a + b
   Extended pen_;      // c * b

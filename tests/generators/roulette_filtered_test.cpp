@@ -130,6 +130,49 @@ TEST(RouletteFilteredTest, DrawsWhatTheExactLoopDraws) {
   }
 }
 
+// A point's pixels, or the text of the error its computation raises.
+template <typename Point>
+std::string OutcomeOf(Point point) {
+  try {
+    const AreaPoint area = point();
+    return std::to_string(area.x) + "," + std::to_string(area.y);
+  } catch (const RunError& error) {
+    return error.what();
+  }
+}
+
+// Single points where the stores or the truncations fail, each raising the exact point's error:
+// both coordinates are stored before either is truncated, so a y beyond the store's range
+// wins over an x beyond the pixels' range, and an x beyond the store's over everything.
+TEST(RouletteFilteredTest, APointRaisesTheExactPointsError) {
+  struct Case {
+    Extended a, b, c, t;
+  };
+  // The hypocycloid's b is negative. Its divisor is a c here, so 195 x / divisor leaves the
+  // 32-bit range for any x far above a.
+  for (const Case& point : {
+           Case{1e-30_x, -1e38_x, 3.0_x, 1.2_x},  // x stores, y overflows, x is out of range
+           Case{1e-30_x, -1e38_x, 3.0_x, 0.0_x},  // x overflows
+           Case{1e-30_x, -1e36_x, 3.0_x, 1.2_x},  // both store, x out of range
+           Case{5.0_x, -3.0_x, 2.5_x, 1.2_x},     // an ordinary point
+           Case{1e38_x, 1e-38_x, 1.0_x, 2.5_x},   // an epicycloid's point
+       }) {
+    const RouletteCircles circles{Real6(point.a), Real6(point.b), Real6(point.c)};
+    const Real6 t(point.t);
+    const std::string exact = OutcomeOf([&] {
+      const CurvePoint curve = RoulettePoint(circles, t);
+      return AreaPoint{std::int64_t{Round(curve.x)} + 200, std::int64_t{Round(curve.y)} + 200,
+                       Extended(), Extended()};
+    });
+    const FilteredRoulette filtered(circles);
+    for (const bool unrounded : {false, true}) {
+      EXPECT_EQ(OutcomeOf([&] { return filtered.PointAt(t, unrounded); }), exact)
+          << "a " << point.a.ToDouble() << " b " << point.b.ToDouble() << " t "
+          << point.t.ToDouble() << " unrounded " << unrounded;
+    }
+  }
+}
+
 #if defined(__x86_64__)
 
 HardExtended Hard(Extended x) {
