@@ -20,7 +20,8 @@ const kLinePixels = 33;
 const kKeyPanPixels = 40;
 const kProgressAfterMs = 333;
 // The area's raster at most this many device pixels a side (64 MiB of canvas); a larger area
-// shows it scaled up.
+// shows it scaled up. The binding fits a larger view (a poster's link) to the area
+// (web/view_fitting.h).
 const kLargestAreaSide = 4096;
 // Posters: the whole area at these multiples of its 401 pixels (each area point then falls on
 // a pixel), up to the largest view the library draws. Their rows come from the pool in bands of

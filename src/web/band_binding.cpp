@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 #include "document/catalogue.h"
@@ -16,6 +14,7 @@
 #include "document/texts.h"
 #include "document/view_drawing.h"
 #include "web/json_text.h"
+#include "web/view_fitting.h"
 #include "web/web_binding.h"
 
 namespace curvarium {
@@ -180,14 +179,8 @@ const char* cv_sized_record(const char* record_line, std::size_t size, int side,
     if (!record.view) {
       record.view.emplace();
       record.view->width = record.view->height = side;
-    } else if (resize_view) {
-      ViewTexts& view = *record.view;
-      const std::int64_t longer = std::max(view.width, view.height);
-      const auto scaled = [&](int pixels) {
-        return static_cast<int>(
-            std::max<std::int64_t>(1, (pixels * std::int64_t{side} + longer / 2) / longer));
-      };
-      std::tie(view.width, view.height) = std::pair(scaled(view.width), scaled(view.height));
+    } else if (resize_view || TooLargeToShow(*record.view)) {
+      FitViewTo(*record.view, side);
     }
     const ViewReading reading = ReadView(*record.view);
     if (!reading.view) {

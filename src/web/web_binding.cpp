@@ -18,6 +18,7 @@
 #include "files/picture_source.h"
 #include "web/catalogue_json.h"
 #include "web/json_text.h"
+#include "web/view_fitting.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -99,7 +100,8 @@ bool ShowsWholeArea(ViewTexts view) {
   return reading.view && reading.view->IsDefault();
 }
 
-int ShowView(const std::optional<ViewTexts>& view) {
+int ShowView(std::optional<ViewTexts> view) {
+  if (view && TooLargeToShow(*view)) FitViewTo(*view, Session().area_side);
   try {
     Session().document.SetView(view ? view : AreaView());
   } catch (const ViewError& error) {

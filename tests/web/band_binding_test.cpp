@@ -176,6 +176,9 @@ TEST(BandBindingTest, SizedRecordsFitTheArea) {
       {with_view("10:20:30:40:401x401"), 802, 1, with_view("10:20:30:40:802x802")},
       {with_view("10:20:50:40:800x400"), 1000, 1, with_view("10:20:50:40:1000x500")},
       {with_view("0:0:401:401:802x802"), 401, 1, plain},
+      // A poster's view is more than the page shows: it is fitted to the area.
+      {with_view("10:20:30:40:8020x8020"), 802, 0, with_view("10:20:30:40:802x802")},
+      {with_view("10:20:30:40:4096x4096"), 802, 0, with_view("10:20:30:40:4096x4096")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record + " at " + std::to_string(c.side));

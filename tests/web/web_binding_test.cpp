@@ -358,6 +358,12 @@ TEST(WebBindingTest, AnAreaOfAnotherSizeShowsTheWholeAreaAtItsSize) {
       "curvarium-record/1 view=0:0:401:401:1203x1203" + whole_record.substr(whole_record.find(' '));
   ASSERT_EQ(ShowRecord(at_poster), kDrawn);
   EXPECT_EQ(cv_width(), 1203);
+  // One larger than the page shows is fitted to the area.
+  const std::string too_large = "curvarium-record/1 view=0:0:401:401:32080x16040" +
+                                whole_record.substr(whole_record.find(' '));
+  ASSERT_EQ(ShowRecord(too_large), kDrawn);
+  EXPECT_EQ(cv_width(), 802);
+  EXPECT_EQ(cv_height(), 401);
   cv_set_area_side(401);
   ASSERT_EQ(ShowRecord(whole_record), kDrawn);
   EXPECT_EQ(cv_record(), whole_record);

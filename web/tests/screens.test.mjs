@@ -88,6 +88,14 @@ test('a link opens the pixels it holds on any screen, scaled to the area', async
   assert.equal(shownRecord(page), poster);
   assert.equal(pixelDifference(await canvasPixels(page), nativePixelsOfRecord(poster)), 'none');
 
+  // A poster's link holds more than a page shows: it opens fitted to the area.
+  const huge = recordOf(['--row', '12', '--view', '0:0:401:401', '--size', '8020']);
+  const fitted = await openAt({}, link(huge));
+  assert.deepEqual(await raster(fitted), [401, 401, 401]);
+  assert.equal(shownRecord(fitted), kMandelbrot);
+  assert.equal(pixelDifference(await canvasPixels(fitted), nativePixelsOfRecord(kMandelbrot)),
+    'none');
+
   // At a factor of 1 in the default layout a picture without a view stays the area's own.
   const plain = await openAt({ viewport: kDefaultLayout }, link(kEpicycloid));
   assert.deepEqual(await raster(plain), [401, 401, 401]);
