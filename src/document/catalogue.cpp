@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/rounding.h"
+#include "drawing/drawing_area.h"
 
 namespace curvarium {
 namespace {
@@ -17,6 +18,8 @@ constexpr bool BoxesInFieldOrder() {
   return true;
 }
 static_assert(BoxesInFieldOrder());
+
+static_assert(kAreaOffset == DrawingArea::kOffset && kAreaUnits == DrawingArea::kSize);
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drawing/drawing_area.h"
 #include "files/picture_format.h"
 #include "generators/generate_captions.h"
 #include "generators/recorded_generation.h"
@@ -58,7 +57,6 @@ inline constexpr int kMostFrames = 10000;
 
 // Where the area lies on a window's client surface (PictureDocument::SurfacePixels): area
 // pixel (x, y) is client pixel (x + kAreaOffset, y + kAreaOffset), kAreaUnits on each side.
-inline constexpr int kAreaOffset = DrawingArea::kOffset;
-static_assert(kAreaUnits == DrawingArea::kSize);
+inline constexpr int kAreaOffset = 10;
 
 }  // namespace curvarium

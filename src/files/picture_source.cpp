@@ -69,12 +69,12 @@ PictureRecord RecordOf(std::string_view line) {
 LoggedExample Drawable(LoggedExample example) {
   if (example.picture_type < 0 || example.picture_type >= kPictureTypeCount) {
     throw SourceError("picture type " + std::to_string(example.picture_type) +
-                      " is not one of 0 to 8");
+                      " is not one of 0 to " + std::to_string(kPictureTypeCount - 1));
   }
   if (example.color_scheme < 0 ||
       example.color_scheme >= static_cast<std::int32_t>(kColourSchemeNames.size())) {
     throw SourceError("colour scheme " + std::to_string(example.color_scheme) +
-                      " is not one of 0 to 6");
+                      " is not one of 0 to " + std::to_string(kColourSchemeNames.size() - 1));
   }
   return example;
 }

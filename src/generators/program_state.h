@@ -14,6 +14,7 @@
 #include "generators/band_draws.h"
 #include "params/parameter_set.h"
 #include "params/picture_record.h"
+#include "params/recommended_sets.h"
 
 namespace curvarium {
 
@@ -27,8 +28,6 @@ class DriverView {
   virtual void ShowBusyLookNow() {}
 };
 
-inline constexpr int kRecommendedSetCount = 38;
-
 // All program-wide state, owned by the picture document that runs the program (every front end
 // draws through one) and passed by reference, so every test can start from a fresh program.
 struct ProgramState {
@@ -40,7 +39,7 @@ struct ProgramState {
   ClientSurface surface;
   DrawingArea area;
   ParameterSet params;
-  std::array<std::uint16_t, kRecommendedSetCount> UsageCounts{};
+  std::array<std::uint16_t, kRecommendedRowCount> UsageCounts{};
   bool Generating = false;
   RandomSource random;
   DriverView* view = nullptr;
