@@ -59,6 +59,12 @@ std::optional<double> ReadMillimetres(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string_view> PaperNames() {
+  std::vector<std::string_view> names;
+  for (const NamedPaper& named : kNamedPapers) names.push_back(named.name);
+  return names;
+}
+
 PaperReading ReadPaperSize(std::string_view text) {
   const std::string lower = Lower(text);
   for (const NamedPaper& named : kNamedPapers) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace curvarium {
 
@@ -25,6 +26,8 @@ struct PaperReading {
 // "A0" to "A5", "letter", "legal" (any letter case) or "WxHmm" with decimal millimetres, such
 // as "300x200mm".
 PaperReading ReadPaperSize(std::string_view text);
+// The names ReadPaperSize takes, in lower case: "a0" to "a5", "letter", "legal".
+std::vector<std::string_view> PaperNames();
 
 // A margin in decimal millimetres, such as "10" or "12.5"; nothing when it is not one.
 std::optional<double> ReadMarginMm(std::string_view text);

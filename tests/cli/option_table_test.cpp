@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "cli/command_line.h"
 #include "document/catalogue.h"
+#include "document/texts.h"
 #include "params/scratch_directory.h"
 
 namespace curvarium {
@@ -201,8 +203,9 @@ TEST(OptionTableTest, CompletionOffersEveryOptionOfTheTableAndNoOther) {
   }
 }
 
-// After --type, --scheme, --row and --format the completion offers exactly what the catalogue
-// lists: each type's and scheme's name and number, every recommended set and every format.
+// After --type, --scheme, --row, --format and --paper the completion offers exactly what the
+// renderer reads by the catalogue's and the paper sizes' lists: each type's and scheme's name
+// and number, every recommended set, every format and every paper by name (any letter case).
 TEST(OptionTableTest, CompletionOffersTheCataloguesNamesAndNumbers) {
   const auto names_and_numbers = [](const auto& names) {
     std::set<std::string> values;
@@ -216,11 +219,18 @@ TEST(OptionTableTest, CompletionOffersTheCataloguesNamesAndNumbers) {
   for (int row = 1; row <= kRecommendedRowCount; ++row) rows.insert(std::to_string(row));
   std::set<std::string> formats;
   for (const PictureFormatInfo& info : kPictureFormats) formats.emplace(info.name);
+  std::set<std::string> papers;
+  for (std::string paper : Completions({"--paper", ""})) {
+    for (char& c : paper) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    papers.insert(paper);
+  }
+  const std::vector<std::string_view> paper_names = PaperNames();
 
   EXPECT_EQ(Completions({"--type", ""}), names_and_numbers(kPictureTypeNames));
   EXPECT_EQ(Completions({"--scheme", ""}), names_and_numbers(kColourSchemeNames));
   EXPECT_EQ(Completions({"--row", ""}), rows);
   EXPECT_EQ(Completions({"--format", ""}), formats);
+  EXPECT_EQ(papers, std::set<std::string>(paper_names.begin(), paper_names.end()));
 }
 
 }  // namespace
