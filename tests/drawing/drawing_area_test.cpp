@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+
 namespace curvarium {
 namespace {
 
@@ -204,6 +210,63 @@ TEST(LineTest, MatchesTheRoundedOffsetRuleOnManyLines) {
         expected.SetPixel(x0 + sx * i, y0 + sy * offset, kMark);
       } else {
         expected.SetPixel(x0 + sx * offset, y0 + sy * i, kMark);
+      }
+    }
+    ASSERT_EQ(surface.pixels(), expected.pixels())
+        << "(" << x0 << "," << y0 << ") to (" << x1 << "," << y1 << ")";
+  }
+}
+
+}  // namespace
+}  // namespace curvarium
+
+namespace curvarium {
+namespace {
+
+// Lines whose ends lie far outside a small surface, up to 2^31 away, through points near it:
+// every pixel against the same rule evaluated for each column (or row) of the surface on its
+// own in 128 bits, so the clipped start, the running remainder and the early end where the
+// minor axis leaves the surface are all checked.
+TEST(LineTest, FarLinesThroughTheSurfaceMatchTheRuleColumnByColumn) {
+  constexpr int kWidth = 40;
+  constexpr int kHeight = 30;
+  std::mt19937_64 random(2027);
+  auto uniform = [&random](long long low, long long high) {
+    return std::uniform_int_distribution<long long>(low, high)(random);
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const long long px = uniform(-10, kWidth + 10), py = uniform(-10, kHeight + 10);
+    const long long ux = uniform(-1000, 1000), uy = uniform(-1000, 1000);
+    // As far as an int reaches on every other line, so that 2 i minor needs 128 bits.
+    const long long reach = (INT32_MAX - 100) / std::max({std::llabs(ux), std::llabs(uy), 1LL});
+    const long long nearest = n % 2 == 0 ? reach / 2 : 0;
+    const long long back = uniform(nearest, reach), ahead = uniform(nearest, reach);
+    const int x0 = static_cast<int>(px - back * ux), y0 = static_cast<int>(py - back * uy);
+    const int x1 = static_cast<int>(px + ahead * ux), y1 = static_cast<int>(py + ahead * uy);
+    ClientSurface surface(kWidth, kHeight);
+    surface.set_pen_colour(kMark);
+    surface.MoveTo(x0, y0);
+    surface.LineTo(x1, y1);
+
+    ClientSurface expected(kWidth, kHeight);
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0);
+    const long long dy = std::llabs(static_cast<long long>(y1) - y0);
+    const long long sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const bool x_major = dx >= dy;
+    const long long major = x_major ? dx : dy, minor = x_major ? dy : dx;
+    for (int along = 0; along < (x_major ? kWidth : kHeight); ++along) {
+      const long long i = (along - (x_major ? x0 : y0)) * (x_major ? sx : sy);
+      if (i < 0 || i >= major) continue;
+      // round(i * minor / major), halves towards the start
+      const __int128 twice = __int128{2} * i * minor;
+      long long offset = static_cast<long long>(twice / (2 * major));
+      if (twice - __int128{offset} * 2 * major > major) ++offset;
+      const long long across = x_major ? y0 + sy * offset : x0 + sx * offset;
+      if (across < 0 || across >= (x_major ? kHeight : kWidth)) continue;
+      if (x_major) {
+        expected.SetPixel(along, static_cast<int>(across), kMark);
+      } else {
+        expected.SetPixel(static_cast<int>(across), along, kMark);
       }
     }
     ASSERT_EQ(surface.pixels(), expected.pixels())
