@@ -98,6 +98,7 @@ constexpr UsageValue kUsageValues[] = {
     {"{colour schemes}", [] { return JoinedCommandNames(kColourSchemeNames); }},
     {"{last colour scheme}", [] { return std::to_string(kColourSchemeNames.size() - 1); }},
     {"{recommended sets}", [] { return std::to_string(kRecommendedRowCount); }},
+    {"{reseeding types}", TypesThatReseed},
     {"{most frames}", [] { return std::to_string(kMostFrames); }},
     {"{frame delay}", [] { return std::to_string(kDefaultFrameDelayMs); }},
     {"{largest side}", [] { return std::to_string(kLargestViewSide); }},
@@ -390,7 +391,7 @@ constexpr Option kOptions[] = {
      "\"Get Random Recommended Parameters\" shows for it; options after it\n"
      "override them"},
     {"--seed", Takes::kValue, Group::kCommand, ReadSeed, UsageSection::kPicture, "S",
-     "every reseed from the clock (Graphtals, Dragon curve) yields S, so\n"
+     "every reseed from the clock ({reseeding types}) yields S, so\n"
      "random pictures repeat; without it the time of day is used"},
     {"--start-seed", Takes::kValue, Group::kPicture, ReadStartSeed, UsageSection::kPicture, "S",
      "the random seed when the generation starts (default 0, as after\n"

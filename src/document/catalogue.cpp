@@ -33,4 +33,14 @@ GenerationChoice RecommendedChoice(int row) {
           pick.texts};
 }
 
+std::string TypesThatReseed() {
+  std::string names;
+  for (const PictureTypeRow& row : kPictureTypes) {
+    if (!row.reseeds_from_clock) continue;
+    if (!names.empty()) names += ", ";
+    names += row.name;
+  }
+  return names;
+}
+
 }  // namespace curvarium

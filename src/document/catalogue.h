@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "files/picture_format.h"
@@ -44,6 +45,10 @@ constexpr std::string_view BoxLabel(ParameterField field) {
 }
 // M's label when the picture chooses M itself.
 inline constexpr std::string_view kAutoscaleCaption = "      autoscale";
+
+// The names of the types that reseed from the clock, as the type list has them, in list order
+// and separated by ", " ("Graphtals, Dragon curve"), for the texts that say what a seed does.
+std::string TypesThatReseed();
 
 // Recommended sets, numbered 1 to kRecommendedRowCount: the choices the window shows after
 // "Get Random Recommended Parameters" handed out row `row` (its type and scheme selected, the

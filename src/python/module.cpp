@@ -33,7 +33,7 @@ constexpr const char* kDrawDoc =
     "  included; an int is written in decimal; a float as repr() writes it, the shortest\n"
     "  decimal that reads back as the same float (0.1 gives \"0.1\", 1e-7 gives \"1e-07\").\n"
     "  None keeps the window's initial text: \"1.0\", and \"2000\" for N.\n"
-    "seed: what every reseed from the clock yields (Graphtals, Dragon curve), so that such\n"
+    "seed: what every reseed from the clock yields (@RESEEDING@), so that such\n"
     "  pictures repeat; None takes the time of day.\n"
     "start_seed: the random seed when the generation starts; the Random scheme draws from it.\n"
     "view, zoom, size, scale, dpi: the view, as curvarium-render's --view, --zoom, --size,\n"
@@ -67,10 +67,11 @@ std::string ListLines(std::string_view label, std::span<const std::string_view> 
   return text + line + '\n';
 }
 
-// draw()'s docstring with the lists of types and schemes filled in.
+// draw()'s docstring with the lists of types and schemes and the types that reseed filled in.
 const char* DrawDoc() {
   static const std::string doc = [] {
     std::string text = kDrawDoc;
+    text.replace(text.find("@RESEEDING@"), 11, curvarium::TypesThatReseed());
     text.replace(text.find("@LISTS@"), 7,
                  ListLines("type: the picture type", curvarium::kPictureTypeNames) +
                      ListLines("scheme: the colour scheme", curvarium::kColourSchemeNames));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -106,6 +107,26 @@ TEST(CatalogueTest, RecommendedChoicesAreWhatThePickShows) {
   EXPECT_EQ(rows_seen.size(), static_cast<std::size_t>(kRecommendedRowCount));
   EXPECT_THROW(RecommendedChoice(0), std::out_of_range);
   EXPECT_THROW(RecommendedChoice(kRecommendedRowCount + 1), std::out_of_range);
+}
+
+// What a type's row says of its generation holds for the first recommended set of each type:
+// it reseeds from the clock exactly when the row says so, and the record it leaves is known
+// before it draws exactly for the grid pictures.
+TEST(CatalogueTest, EachTypesRowSaysHowItsGenerationIsRecorded) {
+  for (const PictureTypeRow& row : kPictureTypes) {
+    SCOPED_TRACE(row.name);
+    int first_row = 1;
+    while (RecommendedChoice(first_row).picture_type != row.type) ++first_row;
+    const GenerationChoice choice = RecommendedChoice(first_row);
+    PictureDocument document{PictureDocument::Options(TickingClock())};
+    const std::optional<PictureRecord> predicted = document.RecordAfter(choice);
+    ASSERT_EQ(document.Generate(choice).result, Result::kDrawn);
+    EXPECT_EQ(!document.Record().generations.back().reseeds.empty(), row.reseeds_from_clock);
+    EXPECT_EQ(predicted.has_value(), row.kind == PictureKind::kGrid);
+    if (predicted) {
+      EXPECT_EQ(*predicted, document.Record());
+    }
+  }
 }
 
 TEST(CatalogueTest, FormatsAreFoundByNameAndEnding) {
