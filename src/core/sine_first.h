@@ -55,9 +55,9 @@ inline constexpr std::uint64_t kSixth25 = (std::uint64_t{1} << 25) / 720;
   const std::uint64_t q_high = static_cast<std::uint64_t>(magnitude_q >> 64);
   const std::uint64_t q_low = static_cast<std::uint64_t>(magnitude_q);
   // q t * 2^138, then q (t - w) * 2^128.
-  const UInt128 q_t = UInt128{q_high} * t + MultiplyWords(q_low, t);
-  const UInt128 odd = (q_t >> 10) - ((UInt128{q_high} * small.sine_rest) >> 32);
-  const UInt128 even = p - ((UInt128{p_high} * small.versine) >> 21);
+  const UInt128 q_t = MultiplyToWide(q_high, t) + MultiplyWords(q_low, t);
+  const UInt128 odd = (q_t >> 10) - (MultiplyToWide(q_high, small.sine_rest) >> 32);
+  const UInt128 even = p - (MultiplyToWide(p_high, small.versine) >> 21);
   return even + Negated(odd, q_negative);
 }
 

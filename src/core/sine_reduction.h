@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/fixed_point.h"
+#include "core/wide_product.h"
 
 // The reduction of sine and cosine arguments by multiples of pi / 2, exactly, and the word
 // arithmetic the evaluations share.
@@ -40,6 +41,21 @@ inline constexpr UInt128 kReciprocalOfPi = ReciprocalOfPi();
 inline constexpr int kTinyExponent = -40;
 inline constexpr UInt128 kTinyMagnitude = UInt128{1} << (128 + kTinyExponent);
 
+// Products of two words by the target's faster way (core/wide_product.h): the full 128 bits,
+// and the high word alone.
+[[gnu::always_inline]] inline UInt128 MultiplyToWide(std::uint64_t a, std::uint64_t b) {
+  const WideProduct product = MultiplyWide(a, b);
+  return (UInt128{product.high} << 64) | product.low;
+}
+[[gnu::always_inline]] inline std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
+  return MultiplyWide(a, b).high;
+}
+
+// q * kPi modulo 2^128: kPi's high word is 3.
+[[gnu::always_inline]] inline UInt128 TimesPi(std::uint64_t q) {
+  return MultiplyToWide(q, static_cast<std::uint64_t>(kPi)) + (UInt128{q * 3} << 64);
+}
+
 // x = q * pi / 2 + r with the 66-bit pi, q the nearest integer, so |r| <= pi / 4.
 struct Reduced {
   unsigned quadrant;  // q mod 4
@@ -54,11 +70,12 @@ struct Reduced {
   const UInt128 x = UInt128{significand} << (exponent + 2);
   // floor(x / kPi) or one less: significand * kReciprocalOfPi * 2^(exponent - 190) lies
   // below x / kPi by less than 2^-63.
-  const UInt128 low = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi);
-  const UInt128 high = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi >> 64);
+  const UInt128 low = MultiplyToWide(significand, static_cast<std::uint64_t>(kReciprocalOfPi));
+  const UInt128 high =
+      MultiplyToWide(significand, static_cast<std::uint64_t>(kReciprocalOfPi >> 64));
   std::uint64_t q = static_cast<std::uint64_t>((high + (low >> 64)) >> (126 - exponent));
   // The true remainder is below 2 kPi, so arithmetic modulo 2^128 finds it exactly.
-  UInt128 remainder = x - UInt128{q} * kPi;
+  UInt128 remainder = x - TimesPi(q);
   if (remainder >= kPi) {
     remainder -= kPi;
     ++q;
@@ -74,10 +91,6 @@ struct Reduced {
 
 // The first evaluation's table steps by 2^-kFastStepBits, and its reduction gives the index.
 inline constexpr unsigned kFastStepBits = 10;
-
-[[gnu::always_inline]] inline std::uint64_t MultiplyWords(std::uint64_t a, std::uint64_t b) {
-  return static_cast<std::uint64_t>((UInt128{a} * b) >> 64);
-}
 
 // -value where mask is all ones, value where it is 0, modulo 2^128; on words, since the
 // compiler makes a multiplication of a mask widened to 128 bits.
@@ -110,13 +123,14 @@ struct FirstReduced {
     // shifts are split so that each is a word's by fewer than 64 places.
     const auto shift = static_cast<unsigned>(exponent + 1);  // 0 to 63
     const UInt128 x = (UInt128{significand >> (63 - shift)} << 64) | ((significand << 1) << shift);
-    const UInt128 low = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi);
-    const UInt128 high = UInt128{significand} * static_cast<std::uint64_t>(kReciprocalOfPi >> 64);
+    const UInt128 low = MultiplyToWide(significand, static_cast<std::uint64_t>(kReciprocalOfPi));
+    const UInt128 high =
+        MultiplyToWide(significand, static_cast<std::uint64_t>(kReciprocalOfPi >> 64));
     const std::uint64_t twice =
         static_cast<std::uint64_t>((high + (low >> 64)) >> 63) >> (63 - shift);
     const std::uint64_t q = (twice + 1) >> 1;
     // |r| < 2^65, so its two's complement modulo 2^128 gives it exactly.
-    const UInt128 r = x - UInt128{q} * kPi;
+    const UInt128 r = x - TimesPi(q);
     negative = std::uint64_t{0} - static_cast<std::uint64_t>(r >> 127);
     magnitude = Negated(r, negative) << 63;
     quadrant = q;
