@@ -18,6 +18,7 @@
 
 #include "core/differential_seed.h"
 #include "core/hard_extended.h"
+#include "core/x87_bits.h"
 #include "generators/graphtals.h"
 
 namespace curvarium {
@@ -25,9 +26,6 @@ namespace {
 
 HardExtended Hard(Single x) {
   return HardExtended::FromFloat(x.AsFloat());
-}
-HardExtended Hard(Extended x) {
-  return HardExtended::FromBits(x.sign_exponent(), x.significand());
 }
 
 // The expressions on the x87.

@@ -20,17 +20,10 @@
 #include "core/differential_seed.h"
 #include "core/errors.h"
 #include "core/hard_extended.h"
+#include "core/x87_bits.h"
 
 namespace curvarium {
 namespace {
-
-HardExtended Hard(Real6 x) {
-  const Extended wide = x;
-  return HardExtended::FromBits(wide.sign_exponent(), wide.significand());
-}
-Real6 Stored(HardExtended x) {
-  return Real6(Extended::FromBits(x.sign_exponent(), x.significand()));
-}
 
 Real6 Stored(double x) {
   return Stored(HardExtended::FromDouble(x));

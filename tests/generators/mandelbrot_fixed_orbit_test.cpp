@@ -18,18 +18,11 @@
 
 #include "core/differential_seed.h"
 #include "core/hard_extended.h"
+#include "core/x87_bits.h"
 #include "generators/mandelbrot.h"
 
 namespace curvarium {
 namespace {
-
-HardExtended Hard(Real6 x) {
-  const Extended wide = x;
-  return HardExtended::FromBits(wide.sign_exponent(), wide.significand());
-}
-Real6 Stored(HardExtended x) {
-  return Real6(Extended::FromBits(x.sign_exponent(), x.significand()));
-}
 
 // The orbit as the picture defines it, every operation on the x87 unit, the escape test on the
 // stored |z|^2.

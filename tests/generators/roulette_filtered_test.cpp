@@ -23,6 +23,7 @@
 
 #if defined(__x86_64__)
 #include "core/hard_extended.h"
+#include "core/x87_bits.h"
 #endif
 
 namespace curvarium {
@@ -175,22 +176,13 @@ TEST(RouletteFilteredTest, APointRaisesTheExactPointsError) {
 
 #if defined(__x86_64__)
 
-HardExtended Hard(Extended x) {
-  return HardExtended::FromBits(x.sign_exponent(), x.significand());
-}
-Extended Soft(HardExtended x) {
-  return Extended::FromBits(x.sign_exponent(), x.significand());
-}
 // The Real6 store of an x87 value; nothing where it raises overflow.
-std::optional<Real6> Stored(HardExtended x) {
+std::optional<Real6> StoredOrNothing(HardExtended x) {
   try {
     return Real6(Soft(x));
   } catch (const RunError&) {
     return std::nullopt;
   }
-}
-HardExtended Hard(Real6 x) {
-  return Hard(Extended(x));
 }
 // The 80-bit value with the given biased exponent's unit in the last place.
 HardExtended Ulp(HardExtended x) {
@@ -246,7 +238,7 @@ struct Checks {
   void Angle(Real6 t, HardExtended step) {
     Real6 next;
     const bool made = NextAngleInDouble(t, step.ToDouble(), next);
-    angles.Check(made, next, Stored(Hard(t) + step),
+    angles.Check(made, next, StoredOrNothing(Hard(t) + step),
                  [&] { return "t " + Text(Hard(t)) + " step " + Text(step); });
   }
 
@@ -255,7 +247,7 @@ struct Checks {
     Real6 stored;
     const bool made =
         StoreDifferenceInDouble(sum.ToDouble(), p.ToDouble(), pen.ToDouble(), q.ToDouble(), stored);
-    const std::optional<Real6> expected = Stored(sum * p - pen * q);
+    const std::optional<Real6> expected = StoredOrNothing(sum * p - pen * q);
     stores.Check(made, stored, expected,
                  [&] { return Text(sum) + " " + Text(p) + " " + Text(pen) + " " + Text(q); });
     return expected;
@@ -290,7 +282,7 @@ void PrintSeed() {
 Real6 RandomReal6(Bits& bits, double lowest, double highest) {
   const double power =
       lowest + (highest - lowest) * static_cast<double>(bits.Next() >> 11) * 0x1p-53;
-  return *Stored(HardExtended::FromDouble(std::pow(10.0, power)));
+  return *StoredOrNothing(HardExtended::FromDouble(std::pow(10.0, power)));
 }
 
 struct Curve {
@@ -323,7 +315,7 @@ void WalkCurve(const Curve& curve, std::int64_t steps, Checks& checks) {
       if (x) checks.Truncation(*x, divisor);
     }
     checks.Angle(t, step);
-    const std::optional<Real6> next = Stored(Hard(t) + step);
+    const std::optional<Real6> next = StoredOrNothing(Hard(t) + step);
     if (!next) return;
     t = *next;
   }
@@ -345,11 +337,11 @@ TEST(RouletteFilteredTest, CurveStepsGiveTheX87Results) {
       {Real6(0x1p125_x), Real6(0x1p124_x), Real6(0.5_x), Real6(50.0_x), RollingSide::kInside},
   };
   for (int k = 0; k < 200; ++k) {
-    curves.push_back({RandomReal6(bits, -1.5, 2.5), RandomReal6(bits, -1.5, 2.5),
-                      RandomReal6(bits, -1.5, 1.2),
-                      *Stored(HardExtended(3 + bits.Below(197)) +
-                              (bits.Coin() ? HardExtended(0) : Hard(RandomReal6(bits, -3, 0)))),
-                      bits.Coin() ? RollingSide::kOutside : RollingSide::kInside});
+    curves.push_back(
+        {RandomReal6(bits, -1.5, 2.5), RandomReal6(bits, -1.5, 2.5), RandomReal6(bits, -1.5, 1.2),
+         *StoredOrNothing(HardExtended(3 + bits.Below(197)) +
+                          (bits.Coin() ? HardExtended(0) : Hard(RandomReal6(bits, -3, 0)))),
+         bits.Coin() ? RollingSide::kOutside : RollingSide::kInside});
   }
   for (const Curve& curve : curves) WalkCurve(curve, steps, checks);
   checks.Print();
@@ -390,7 +382,7 @@ TEST(RouletteFilteredTest, OperandsAroundEachBoundaryGiveTheX87Results) {
     // moved either way.
     const Real6 t = RandomReal6(bits, -2, 4.5);
     const Real6 near =
-        *Stored(Hard(t) + Hard(roulette::kAngleStep) / HardExtended(3 + bits.Below(197)));
+        *StoredOrNothing(Hard(t) + Hard(roulette::kAngleStep) / HardExtended(3 + bits.Below(197)));
     const HardExtended half = Hard(near) + (bits.Coin() ? HalfReal6Ulp(near) : -HalfReal6Ulp(near));
     for (const std::int64_t j : offsets) {
       checks.Angle(t, half - Hard(t) + HardExtended(j) * Ulp(half));
@@ -401,7 +393,7 @@ TEST(RouletteFilteredTest, OperandsAroundEachBoundaryGiveTheX87Results) {
     const HardExtended pen = Hard(RandomReal6(bits, -1.5, 2.5));
     const HardExtended p = bits.Coin() ? random_fraction() : -random_fraction();
     const HardExtended q = random_fraction();
-    const std::optional<Real6> x = Stored(sum * p - pen * q);
+    const std::optional<Real6> x = StoredOrNothing(sum * p - pen * q);
     if (Extended(*x) == Extended(0)) continue;
     const HardExtended boundary = Hard(*x) + (bits.Coin() ? HalfReal6Ulp(*x) : -HalfReal6Ulp(*x));
     const HardExtended on_boundary = (sum * p - boundary) / pen;
@@ -428,7 +420,7 @@ TEST(RouletteFilteredTest, OperandsAroundEachBoundaryGiveTheX87Results) {
       checks.Truncation(Real6(-Extended(x_scaled)), divisor + HardExtended(j) * Ulp(divisor));
     }
     const int eighths = bits.Between(-400'000, 400'000);
-    checks.Truncation(*Stored(HardExtended(eighths) / HardExtended(8)),
+    checks.Truncation(*StoredOrNothing(HardExtended(eighths) / HardExtended(8)),
                       HardExtended(195) / HardExtended(8));
   }
   checks.Truncation(Real6(), HardExtended(7));
