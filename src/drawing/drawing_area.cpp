@@ -17,6 +17,13 @@ void DrawingArea::DrawSegment(std::int32_t x1, std::int32_t y1, std::int32_t x2,
   surface_.LineTo(ClientOf(x2), ClientOf(y2));
 }
 
+void DrawingArea::PollThenPlotPoint(const AreaPoint& point, Colour colour) {
+  Poll();
+  if (OnArea(point)) {
+    PlotPoint(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
+  }
+}
+
 void DrawingArea::DrawSegment(const AreaPoint& from, const AreaPoint& to) {
   surface_.MoveTo(ClientOf(from.x), ClientOf(from.y));
   surface_.LineTo(ClientOf(to.x), ClientOf(to.y));

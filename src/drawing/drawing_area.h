@@ -51,10 +51,13 @@ class DrawingArea : public DrawingTarget {
   }
 
   void PlotPoint(const AreaPoint& point, Colour colour) override {
+    if (PollDue()) [[unlikely]] {
+      PollThenPlotPoint(point, colour);
+      return;
+    }
     if (OnArea(point)) {
       PlotPoint(static_cast<std::int32_t>(point.x), static_cast<std::int32_t>(point.y), colour);
     }
-    CountCall();
   }
   void SetPenColour(Colour colour) override { surface_.set_pen_colour(colour); }
   void DrawSegment(const AreaPoint& from, const AreaPoint& to) override;
@@ -85,6 +88,10 @@ class DrawingArea : public DrawingTarget {
   Colour ShownPixel(int x, int y) const { return surface_.GetPixel(x + kOffset, y + kOffset); }
 
  private:
+  // The plot of a call that polls first, out of line, so that the common path above does
+  // nothing else after counting and needs no stack frame of its own.
+  void PollThenPlotPoint(const AreaPoint& point, Colour colour);
+
   ClientSurface& surface_;
   std::vector<Colour> area_pixels_;
   bool skip_restore_once_ = true;

@@ -79,10 +79,15 @@ class DrawingTarget {
   // Each drawing call of a target counts itself once, as its last step, so that the poll is a
   // tail call and the common path needs no stack frame of its own.
   void CountCall() {
-    if (--calls_until_poll_ == 0) [[unlikely]] {
+    if (PollDue()) [[unlikely]] {
       Poll();
     }
   }
+  // Counts a call and says whether the poll is due, for a call that hands the rare poll to
+  // an out-of-line step (which calls Poll) where a call after its work would still cost the
+  // common path: inlined into a generator's loop, that call makes the x87 values of the loop
+  // live in memory instead of registers.
+  bool PollDue() { return --calls_until_poll_ == 0; }
 
  private:
   std::uint32_t calls_until_poll_ = kPollInterval;

@@ -41,7 +41,7 @@ ViewCanvas::Pixel ViewCanvas::PixelOf(Extended u, Extended v) const {
 
 void ViewCanvas::PlotPoint(Extended u, Extended v, Colour colour) {
   const Pixel pixel = PixelOf(u, v);
-  if (InRaster(pixel)) SetPixel(pixel.x, pixel.y, colour);
+  if (InRaster(pixel)) surface_.SetPixel(pixel.x, pixel.y - first_row_, colour);
 }
 
 void ViewCanvas::MoveToIfOn(const AreaPoint& point) {
