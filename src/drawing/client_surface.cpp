@@ -46,7 +46,9 @@ Quotient OffsetAt(long long first, long long minor, long long major) {
 // stride when the offset grows; only the minor coordinate needs a test, since the major one is
 // clipped already. A line's minor coordinate moves one way only, so once it has left the
 // surface no later step comes back and the loop ends.
-void ClientSurface::LineTo(int x, int y) {
+// Starts on a cache line, so that the placement of its pixel walk, on which a long line's speed
+// depends by a tenth, does not move with unrelated code before it.
+[[gnu::aligned(64)]] void ClientSurface::LineTo(int x, int y) {
   if (line_observer_) line_observer_->OnLine(pen_x_, pen_y_, x, y, pen_colour_);
   const long long x0 = pen_x_;
   const long long y0 = pen_y_;
