@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
@@ -17,6 +19,14 @@ inline std::uint64_t DifferentialSeed() {
     }
     return std::uint64_t{std::random_device{}()} << 32 | std::random_device{}();
   }();
+  return seed;
+}
+
+// Prints the seed with how to replay it, so a failing run's output says how to run it again.
+inline std::uint64_t PrintedDifferentialSeed() {
+  const std::uint64_t seed = DifferentialSeed();
+  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
+              seed);
   return seed;
 }
 

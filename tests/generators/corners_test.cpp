@@ -105,9 +105,7 @@ TEST(CornersTest, HalfwaySegmentRoundsHalvesToEven) {
 // every n a set may have with every side a corner may have, then random Real6 fractions of every
 // size with sides on both sides of the 2^13 where the double product stops being exact.
 TEST(CornersTest, SlideRoundingsInDoubleGiveTheX87Results) {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
+  const std::uint64_t seed = PrintedDifferentialSeed();
   std::int64_t decided = 0;
   std::int64_t refused = 0;
   std::int64_t mismatches = 0;

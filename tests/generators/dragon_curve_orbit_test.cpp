@@ -107,12 +107,6 @@ class Tally {
   std::int64_t mismatches_ = 0;
 };
 
-void PrintSeed() {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
-}
-
 // A Real6 value with the exponent given and a random significand of which a random number of
 // low bits are all zeros or all ones.
 Real6 FewBits(Bits& bits, int exponent) {
@@ -128,7 +122,7 @@ Real6 FewBits(Bits& bits, int exponent) {
 // Orbits as the picture draws them, from the origin and from random points of the plane, with
 // a random map at each step; every point and its rounding to a pixel checked.
 TEST(DragonCurveOrbitTest, OrbitsGiveTheX87Points) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed());
   Tally tally("orbits");
   const std::int64_t steps = DifferentialCount(10'000'000);
@@ -155,7 +149,7 @@ TEST(DragonCurveOrbitTest, OrbitsGiveTheX87Points) {
 // and beyond it, where sums end exactly on a tie of the Real6 store, just beside one, or carry
 // into the next power of two; then the edges of the range one by one.
 TEST(DragonCurveOrbitTest, TiesCarriesAndRangeEdgesGiveTheX87Points) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed() ^ 0x5EED);
   {
     Tally tally("few significant bits");
@@ -207,7 +201,7 @@ TEST(DragonCurveOrbitTest, TiesCarriesAndRangeEdgesGiveTheX87Points) {
 // The orbit the picture steps, in both arithmetics, from points in and beyond the range held
 // in units: points that leave the range and come back into it.
 TEST(DragonCurveOrbitTest, OrbitLeavesAndReentersTheRangeAsOnTheX87) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed() ^ 0x0DD);
   const double starts[][2] = {{1e6, -3e5}, {4096.25, 17}, {0x1p-20, -0x1p-30}, {2000, 2000}};
   for (const auto& start : starts) {

@@ -110,9 +110,7 @@ Real6 RandomReal6(Bits& bits, int low, int high) {
 // The orbits of the recommended sets and of random ones, each state's step checked: parameters
 // about those of the pictures, then of every size with zeros among them.
 TEST(HopalongFilteredTest, StepsOfOrbitsGiveTheX87Results) {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
+  const std::uint64_t seed = PrintedDifferentialSeed();
   Bits bits(seed);
   struct Parameters {
     double a, b, c;
@@ -311,9 +309,7 @@ struct Tally {
 // the recommended sets, every plotted point's two roundings checked; then values on both sides
 // of the half-integers' preimages, where a double product may land on the half itself.
 TEST(HopalongFilteredTest, PlotRoundingsGiveTheX87Results) {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
+  const std::uint64_t seed = PrintedDifferentialSeed();
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<double> parameter(-12.0, 12.0);
   const double scales[] = {0.25, 1, 2.5, 4, 10, 33.3, 100};

@@ -110,12 +110,6 @@ class Tally {
   std::int64_t mismatches_ = 0;
 };
 
-void PrintSeed() {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
-}
-
 // The picture's recursion, on the x87's tents.
 void Recurse(Tally& tally, double x1, double y1, double x2, double y2, int depth, double c,
              double rx, double ry) {
@@ -136,7 +130,7 @@ double Uniform(Bits& bits, double low, double high) {
 // 0.601 (the picture's range: 0.5 itself, values of few bits and random ones) and beyond it,
 // recursing as the picture does, 8 levels deep and some to 11.
 TEST(KochTentFilteredTest, SnowflakeSegmentsGiveTheX87Tents) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed());
   // The picture's ratios and the others are counted apart: beyond the range, (1 - c) / 2 is
   // often a tie of the Real6 store itself, so that a few such snowflakes can have most of their
@@ -194,7 +188,7 @@ double FewBits(Bits& bits, int exponent) {
 // candidates are equally far from it; and segments scaled towards both ends of the Real6 range,
 // where the decisions stop.
 TEST(KochTentFilteredTest, TiesCancellationAndRangeEndsGiveTheX87Tents) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed() ^ 0x7E47);
   const std::int64_t count = DifferentialCount(2'000'000);
   KochPieces pieces;

@@ -272,12 +272,6 @@ struct Checks {
   }
 };
 
-void PrintSeed() {
-  const std::uint64_t seed = DifferentialSeed();
-  std::printf("seed %" PRIu64 " (CURVARIUM_DIFFERENTIAL_SEED=%" PRIu64 " replays it)\n", seed,
-              seed);
-}
-
 // A Real6 value of about 10^lowest .. 10^highest, logarithmically spread.
 Real6 RandomReal6(Bits& bits, double lowest, double highest) {
   const double power =
@@ -324,7 +318,7 @@ void WalkCurve(const Curve& curve, std::int64_t steps, Checks& checks) {
 // Curves of random circles about the sizes of the recommended sets and far beyond them, both
 // sides, every step checked for as many steps as the pictures take.
 TEST(RouletteFilteredTest, CurveStepsGiveTheX87Results) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed());
   Checks checks;
   const std::int64_t steps = DifferentialCount(50'000);
@@ -369,7 +363,7 @@ std::vector<std::int64_t> Offsets(Bits& bits) {
 // zero, from a few units of its last place to beyond each margin, and results near the ends of
 // the Real6 range.
 TEST(RouletteFilteredTest, OperandsAroundEachBoundaryGiveTheX87Results) {
-  PrintSeed();
+  PrintedDifferentialSeed();
   Bits bits(DifferentialSeed() ^ 0x5EED);
   Checks checks;
   const std::int64_t draws = DifferentialCount(20'000);
