@@ -20,11 +20,7 @@ namespace curvarium {
 // gives.
 bool RoundSlideInDouble(Real6 f, std::int64_t delta, std::int32_t& rounded) {
   if (!(delta > -8192 && delta < 8192)) return false;
-  const double product = f.AsDouble() * static_cast<double>(delta);
-  constexpr double kRoundingShift = 0x1.8p52;
-  if (!(double_filter::Magnitude(product) < 0x1p30)) return false;
-  rounded = static_cast<std::int32_t>((product + kRoundingShift) - kRoundingShift);
-  return true;
+  return double_filter::RoundExactToInt32(f.AsDouble() * static_cast<double>(delta), rounded);
 }
 
 namespace {

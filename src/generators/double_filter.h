@@ -32,14 +32,26 @@ inline bool StoreFloat(double approx, double error, float& stored) {
          (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high));
 }
 
+// The integer nearest to x, ties to even as the 80-bit rounding does, for magnitudes below
+// 2^51: adding and taking off 1.5 * 2^52 rounds at the units' place.
+inline double NearestInteger(double x) {
+  constexpr double kRoundingShift = 0x1.8p52;
+  return (x + kRoundingShift) - kRoundingShift;
+}
+
+// Round(x) of a value a double holds exactly; refused from 2^30 in magnitude on (where the
+// 80-bit rounding may overflow) and for a NaN.
+inline bool RoundExactToInt32(double x, std::int32_t& rounded) {
+  if (!(Magnitude(x) < 0x1p30)) return false;
+  rounded = static_cast<std::int32_t>(NearestInteger(x));
+  return true;
+}
+
 // The integer nearest to a value known to lie strictly within `error` of `approx`, which is
 // below 2^30 in magnitude: refused where the interval reaches a half-integer, where a rounding
 // to even might go either way.
 inline bool RoundToInt32(double approx, double error, std::int32_t& rounded) {
-  // Adding and taking off 1.5 * 2^52 rounds to the nearest integer, ties to even, for
-  // magnitudes below 2^51.
-  constexpr double kRoundingShift = 0x1.8p52;
-  const double nearest = (approx + kRoundingShift) - kRoundingShift;
+  const double nearest = NearestInteger(approx);
   // Both exact: nearest is within 1/2 of approx, and the sum rounds up at most, so a sum below
   // 1/2 means the exact sum is below it too. A NaN refuses.
   const bool inside = Magnitude(approx - nearest) + error < 0.5;

@@ -6,6 +6,7 @@
 
 #include "core/rounding.h"
 #include "core/trig.h"
+#include "generators/double_filter.h"
 #include "generators/driver.h"
 #include "generators/generators.h"
 #include "generators/koch_tent.h"
@@ -21,14 +22,13 @@ constexpr Extended kAngleStep = 6.2831852_x;
 constexpr Extended kCornerRadius = 100;
 constexpr std::int32_t kCentre = 200;
 
-// Round(v) of a Real6 value held as a double: for magnitudes below 2^30 adding and taking off
-// 1.5 * 2^52 rounds to the nearest integer, halves to the even one, exactly as the 80-bit
-// rounding does; larger ones go to it, which raises the error of a value out of range.
+// Round(v) of a Real6 value held as a double, decided in double below 2^30 in magnitude; larger
+// ones go to the 80-bit rounding, which raises the error of a value out of range.
 std::int32_t RoundReal6(double value) {
 #if defined(CURVARIUM_SOFTWARE_ARITHMETIC)
-  constexpr double kRoundingShift = 0x1.8p52;
-  if (value < 0x1p30 && value > -0x1p30) [[likely]]
-    return static_cast<std::int32_t>((value + kRoundingShift) - kRoundingShift);
+  std::int32_t rounded;
+  if (double_filter::RoundExactToInt32(value, rounded)) [[likely]]
+    return rounded;
 #endif
   return Round(Extended::FromDouble(value));
 }
